@@ -3,6 +3,7 @@
 #include "QorScheduleCrondefs.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -78,6 +79,72 @@ void QorFindSignatureLine(FILE* file) {
     }
 }
 
+namespace {
+
+// The line at the stream's position without its line end (LF or CR LF), at most limit bytes
+// of it; the stream is left where it was. False when the line is longer than limit.
+bool PeekLine(FILE* file, size_t limit, std::string* out) {
+    out->clear();
+    fpos_t start;
+    if (fgetpos(file, &start) != 0)
+        return false;
+    bool fits = false;
+    for (int c; (c = getc(file)) != EOF;) {
+        if (c == '\n') {
+            fits = true;
+            break;
+        }
+        if (out->size() == limit)
+            break;
+        out->push_back(char(c));
+    }
+    if (out->size() <= limit && feof(file))
+        fits = true;
+    clearerr(file);
+    (void)fsetpos(file, &start);
+    if (!out->empty() && out->back() == '\r')
+        out->pop_back();
+    return fits;
+}
+
+bool IsDigits(const std::string& text, size_t* pos) {
+    size_t begin = *pos;
+    while (*pos < text.size() && text[*pos] >= '0' && text[*pos] <= '9' && *pos - begin < 5)
+        ++*pos;
+    return *pos > begin;
+}
+
+} // namespace
+
+bool QorLineIsBlockStart(FILE* file) {
+    // "#ZovE<tab>VERSION = 1.0.0", any version numbers.
+    static const std::string prefix = std::string("#") + gQorSignature + "\tVERSION = ";
+    std::string line;
+    if (!PeekLine(file, 64, &line) || line.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    size_t pos = prefix.size();
+    for (int number = 0; number < 3; ++number) {
+        if (number > 0 && (pos >= line.size() || line[pos++] != '.'))
+            return false;
+        if (!IsDigits(line, &pos))
+            return false;
+    }
+    return pos == line.size();
+}
+
+bool QorLineIsBlockEnd(FILE* file) {
+    std::string line;
+    return PeekLine(file, 64, &line) && line == gQorTrailerLine;
+}
+
+bool QorFindBlockStart(FILE* file) {
+    while (!QorLineIsBlockStart(file)) {
+        if (!QorSkipLine(file))
+            return false;
+    }
+    return true;
+}
+
 bool QorSkipCrontabHeader(FILE* file) {
     fpos_t start;
     if (fgetpos(file, &start) != 0)
@@ -93,7 +160,7 @@ void QorRewriteListing(FILE* listing, FILE* out, const std::function<void(FILE*)
     int last = '\n';
     if (listing) {
         (void)QorSkipCrontabHeader(listing);
-        while (!QorLineHasSignature(listing)) {
+        while (!QorLineIsBlockStart(listing)) {
             int end = CopyLine(listing, out);
             if (end == EOF)
                 break;
@@ -107,10 +174,11 @@ void QorRewriteListing(FILE* listing, FILE* out, const std::function<void(FILE*)
 
     if (!listing)
         return;
-    // The old block: its version line, whatever follows up to the next signature line (its
-    // closing line), and that line. Without a closing line the block runs to the end.
+    // The old block: its version line, whatever follows up to its closing line, and that line.
+    // Without a closing line the block runs to the end.
     if (QorSkipLine(listing)) {
-        QorFindSignatureLine(listing);
+        while (!QorLineIsBlockEnd(listing) && QorSkipLine(listing)) {
+        }
         (void)QorSkipLine(listing);
     }
     last = '\n';

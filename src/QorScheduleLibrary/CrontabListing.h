@@ -10,6 +10,18 @@
 /// stream is left where it was.
 bool QorLineHasSignature(FILE* file);
 
+/// True when the line at the stream's position is the block's version line exactly ("#", the
+/// signature, a tab, "VERSION = " and three numbers; LF or CR LF). A user's line that merely
+/// starts with the signature is not. The stream is left where it was.
+bool QorLineIsBlockStart(FILE* file);
+
+/// True when the line at the stream's position is the block's closing line exactly (LF or
+/// CR LF). The stream is left where it was.
+bool QorLineIsBlockEnd(FILE* file);
+
+/// Skips whole lines up to the block's version line (left unread). False when there is none.
+bool QorFindBlockStart(FILE* file);
+
 /// Reads up to and including the next line feed. False when the input ended first.
 bool QorSkipLine(FILE* file);
 

@@ -25,6 +25,13 @@ constexpr int32_t kQorSchedErrCrontabSave = -796;
 constexpr int32_t kQorSchedErrBadCronLine = -797;
 /// An entry's descriptive comment line could not be read.
 constexpr int32_t kQorSchedErrBadUIDescriptor = -798;
+/// The crontab's task block was changed by another program (or another run of this one) since
+/// this block was read: nothing was installed. Read the block again and make the change anew.
+constexpr int32_t kQorSchedErrBlockChanged = -789;
+/// A task cannot be written into the crontab as it is: an empty name, or a byte in the
+/// executable path, a code, the event data or the launcher path that cron or the shell would
+/// interpret (or that the entry could not carry). Nothing was installed.
+constexpr int32_t kQorSchedErrUnwritableTask = -788;
 /// A text was cut to fit its destination; the shortened text was stored or returned.
 constexpr int32_t kQorSchedErrTruncated = -799;
 

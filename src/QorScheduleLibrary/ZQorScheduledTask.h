@@ -88,6 +88,10 @@ public:
 
     bool IsValidTask() const { return mSignature == kSignature; }
 
+    /// 0 when the task can be written as an entry that cron runs as it is meant and that reads
+    /// back unchanged; else kQorSchedErrUnwritableTask (see QorScheduleErr.h).
+    int32_t CheckCronEntry();
+
     char* GetTaskNamePtr() { return mName; }
     virtual int16_t GetTaskNameLength();
     /// outEncoding (when given) receives the encoding tag. Copies at most inMaxLength - 1

@@ -45,7 +45,7 @@ void ZQorScheduledTaskArray::DeleteItem(uint32_t loc) {
 int32_t ZQorScheduledTaskArray::ReadEntries(FILE* file) {
     int32_t err = 0;
     for (;;) {
-        if (CheckLineForSignature(file))
+        if (QorLineIsBlockEnd(file))
             return err; // the closing line
         int c = getc(file);
         if (c == EOF)
@@ -77,8 +77,7 @@ int32_t ZQorScheduledTaskArray::WriteEntries(FILE* file) {
 }
 
 bool ZQorScheduledTaskArray::FindQorHeader(FILE* file) {
-    QorFindSignatureLine(file);
-    return CheckLineForSignature(file);
+    return QorFindBlockStart(file);
 }
 
 int32_t ZQorScheduledTaskArray::ReadFileVersion(FILE* file, QorSchedulerVersionInfo* info) {

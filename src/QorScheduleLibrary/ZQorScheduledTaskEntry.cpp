@@ -10,13 +10,18 @@
 #include "InstallRoot.h"
 #include "QorScheduleErr.h"
 #include "QorScheduleThrows.h"
+#include "CronCommandText.h"
 #include "ZQorScheduledTaskDescriptor.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
 constexpr int kMaxLauncherPathBytes = 1000;
+// Longer than any line the writer makes (a name of 254 escaped bytes, or the longest paths and
+// event data); a longer line is not an entry of ours.
+constexpr size_t kMaxEntryLineBytes = 4096;
 
 bool IsBlankOrTab(int c) {
     return c == ' ' || c == '\t';
@@ -30,9 +35,50 @@ bool IsQuote(int c) {
     return c != '\0' && c != EOF && strchr(gQuotes, c) != nullptr;
 }
 
-// A text that would end its crontab line early and turn the rest into a line of its own.
-bool BreaksLine(const char* text) {
-    return text && strpbrk(text, "\r\n") != nullptr;
+// Reads one line with its line feed; a CR in front of the line feed is dropped, as editors that
+// write CR LF add it. False when the input has no more lines, the line is too long, or holds a
+// NUL or another CR (bytes no entry of ours carries).
+bool ReadEntryLine(FILE* file, std::string* out) {
+    out->clear();
+    int c;
+    while ((c = getc(file)) != EOF) {
+        out->push_back(char(c));
+        if (c == '\n' || out->size() > kMaxEntryLineBytes)
+            break;
+    }
+    if (out->empty() || out->size() > kMaxEntryLineBytes)
+        return false;
+    if (out->back() == '\n' && out->size() >= 2 && (*out)[out->size() - 2] == '\r')
+        out->erase(out->size() - 2, 1);
+    return out->find('\0') == std::string::npos && out->find('\r') == std::string::npos;
+}
+
+// Runs parse over the line alone, so that it can neither read into the next line nor leave part
+// of this one unread. True when parse gave `expected` and used up the whole line.
+template <typename Parse>
+bool ParseWholeLine(std::string& line, int expected, Parse parse) {
+    FILE* in = fmemopen(line.data(), line.size(), "r");
+    if (!in)
+        return false;
+    bool whole = parse(in) == expected && getc(in) == EOF && !ferror(in);
+    fclose(in);
+    return whole;
+}
+
+struct TimeFieldRange {
+    int16_t low;
+    int16_t high;
+};
+
+// The values cron takes for each field; "*" (-1) is allowed everywhere.
+constexpr TimeFieldRange kMinuteRange{0, 59};
+constexpr TimeFieldRange kHourRange{0, 23};
+constexpr TimeFieldRange kDayRange{1, 31};
+constexpr TimeFieldRange kMonthRange{1, 12};
+constexpr TimeFieldRange kWeekdayRange{0, 7};
+
+bool InRange(int16_t value, TimeFieldRange range) {
+    return value == -1 || (value >= range.low && value <= range.high);
 }
 
 } // namespace
@@ -41,19 +87,53 @@ void ZQorScheduledTask::ReadFromStream(FILE* file) {
     fpos_t start;
     if (fgetpos(file, &start) != 0)
         throw QorSchedErrBadEntry{kQorSchedErrBadUIDescriptor, start};
-    if (DataFromUIDescriptor(file) != 5) {
+    // An entry is its two lines, read whole or skipped whole: nothing of a bad entry may be
+    // taken from the line after it.
+    std::string uiLine;
+    std::string cronLine;
+    bool haveUI = ReadEntryLine(file, &uiLine);
+    bool haveCron = haveUI && ReadEntryLine(file, &cronLine);
+    if (!haveUI || !ParseWholeLine(uiLine, 5, [this](FILE* in) { return DataFromUIDescriptor(in); })) {
         (void)fsetpos(file, &start);
         throw QorSchedErrBadEntry{kQorSchedErrBadUIDescriptor, start};
     }
-    if (DataFromCrontabEntry(file) != 11) {
+    if (!haveCron ||
+        !ParseWholeLine(cronLine, 11, [this](FILE* in) { return DataFromCrontabEntry(in); }) ||
+        CheckCronEntry() != 0) {
         (void)fsetpos(file, &start);
         throw QorSchedErrBadEntry{kQorSchedErrBadCronLine, start};
     }
 }
 
 void ZQorScheduledTask::SaveToStream(FILE* file) {
+    int32_t err = CheckCronEntry();
+    if (err != 0)
+        throw QorSchedErrBadFile{err};
     if (DataToUIDescriptor(file) <= 0 || DataToCrontabEntry(file) <= 0 || ferror(file))
         throw QorSchedErrBadFile{};
+}
+
+int32_t ZQorScheduledTask::CheckCronEntry() {
+    if (mName[0] == '\0')
+        return kQorSchedErrUnwritableTask; // the reader takes an empty name for a broken line
+    if (!InRange(mTime.minute, kMinuteRange) || !InRange(mTime.hour, kHourRange) ||
+        !InRange(mTime.month, kMonthRange))
+        return kQorSchedErrUnwritableTask;
+    // The day is written as the day of the month or of the week, or not at all.
+    if (mSchedType == kWeekly ? !InRange(mTime.day, kWeekdayRange)
+                              : (mSchedType == kMonthly || mSchedType == kOneTime) &&
+                                    !InRange(mTime.day, kDayRange))
+        return kQorSchedErrUnwritableTask;
+    const ZQorScheduledTaskDescriptor* desc = mTaskDesc;
+    // Separate parameters are written without a line end; the entry needs its event data text.
+    if (desc->mEventParams != nullptr && desc->mNumEventParams > 0)
+        return kQorSchedErrUnwritableTask;
+    if (!QorIsCronQuotableText(desc->mExecPath) || !QorIsCronQuotableCode(desc->mCreator) ||
+        !QorIsCronQuotableCode(desc->mEvent) || !QorIsCronQuotableCode(desc->mClass) ||
+        !QorIsCronEventData(desc->mEventData) ||
+        !QorIsCronQuotableText(QorPath(gLauncherPath).c_str()))
+        return kQorSchedErrUnwritableTask;
+    return 0;
 }
 
 // Returns 5 when the encoding, the name and the three numbers were all read.
@@ -142,18 +222,24 @@ int ZQorScheduledTask::DataFromCrontabEntry(FILE* file) {
     }
     int16_t weekday;
     c = ParseTimeNumber(file, &weekday);
-    if (weekday != -1 && mTime.day == -1)
-        mTime.day = weekday;
     count = 5;
+    if (!InRange(mTime.minute, kMinuteRange) || !InRange(mTime.hour, kHourRange) ||
+        !InRange(mTime.day, kDayRange) || !InRange(mTime.month, kMonthRange) ||
+        !InRange(weekday, kWeekdayRange))
+        return 0;
+    if (weekday != -1) {
+        // cron runs a line with both days on either of them; no task of ours is written so.
+        if (mTime.day != -1)
+            return 0;
+        mTime.day = weekday == 7 ? 0 : weekday; // both are Sunday to cron
+    }
     if (EndsLine(c) || EndsLine(ReadLauncherPathPlusArgs(file)))
         return count;
     return count + mTaskDesc->Read(file);
 }
 
 int ZQorScheduledTask::DataToCrontabEntry(FILE* file) {
-    // The descriptor's text cannot carry a line break; written as it is, the rest of the text
-    // would become a crontab line of its own.
-    if (BreaksLine(mTaskDesc->mExecPath) || BreaksLine(mTaskDesc->mEventData))
+    if (CheckCronEntry() != 0)
         return 0;
     bool dayOfMonth = mSchedType == kMonthly || mSchedType == kOneTime;
     if (putc(mEnabled == 0 ? '#' : ' ', file) == EOF || WriteTimeNumber(file, mTime.minute) < 0 ||
@@ -182,8 +268,8 @@ int ZQorScheduledTask::ReadLauncherPathPlusArgs(FILE* file) {
         quoted = true;
         c = getc(file);
     }
-    for (int length = 0; c != delimiter && !EndsLine(c) && length < kMaxLauncherPathBytes;
-         ++length) {
+    int length = 0;
+    for (; c != delimiter && !EndsLine(c) && length < kMaxLauncherPathBytes; ++length) {
         if (c == '\\') {
             c = getc(file); // the escaped byte belongs to the path
             if (EndsLine(c))
@@ -191,13 +277,15 @@ int ZQorScheduledTask::ReadLauncherPathPlusArgs(FILE* file) {
         }
         c = getc(file);
     }
-    if (quoted && EndsLine(c))
-        return c; // the closing quote is missing
+    if (length == kMaxLauncherPathBytes || EndsLine(c))
+        return '\n'; // too long, or the line ends with the path (or its quote is missing)
+    // c is now the closing quote, or the blank that ended a bare path.
+    if (quoted)
+        c = getc(file);
+    if (!IsBlankOrTab(c))
+        return EndsLine(c) ? c : '\n'; // the path runs into the next field
 
     mSchedArgs[0] = '\0';
-    fpos_t afterPath;
-    (void)fgetpos(file, &afterPath);
-    c = getc(file);
     while (IsBlankOrTab(c))
         c = getc(file);
     if (c == '-') {
@@ -206,30 +294,47 @@ int ZQorScheduledTask::ReadLauncherPathPlusArgs(FILE* file) {
             c = getc(file);
             if (c == gSchedArgsAvail[0] || c == gSchedArgsAvail[1])
                 mSchedArgs[stored++] = char(c);
-        } while (c != ' ' && !EndsLine(c) && stored < kSchedArgsSize - 1);
+            else if (!IsBlankOrTab(c))
+                return '\n'; // an option the suite never writes
+        } while (!IsBlankOrTab(c) && stored < kSchedArgsSize - 1);
         mSchedArgs[stored] = '\0';
+        c = getc(file);
+        if (!IsBlankOrTab(c))
+            return '\n';
         return c;
     }
-    (void)fsetpos(file, &afterPath);
-    return getc(file);
+    // The descriptor begins here; the blanks before it are behind us.
+    if (!EndsLine(c))
+        ungetc(c, file);
+    return EndsLine(c) ? c : ' ';
 }
 
 // Reads one time field ("*" gives -1) and returns the byte that ends it. Only blanks and tabs
 // are skipped in front of the field: a line that ends early must not take its missing fields
 // from the next line.
 int ZQorScheduledTask::ParseTimeNumber(FILE* file, int16_t* outNum) {
+    // Only what the writer writes is a field: "*" or a plain decimal number, then a blank or a
+    // tab. Ranges, steps, lists, names and "@" words would mean times the task cannot hold; a
+    // field that is not one returns a line end, so the entry is skipped whole. Only blanks
+    // and tabs are skipped in front of the field.
     *outNum = -1;
     int c = getc(file);
     while (IsBlankOrTab(c))
         c = getc(file);
-    if (c == '-' || (c >= '0' && c <= '9')) {
-        ungetc(c, file);
-        if (fscanf(file, "%hd", outNum) != 1)
-            *outNum = -1;
-    } else if (c != '*') {
-        return c;
+    if (c == '*') {
+        c = getc(file);
+    } else if (c >= '0' && c <= '9') {
+        int value = 0;
+        for (int digits = 0; c >= '0' && c <= '9'; c = getc(file)) {
+            if (++digits > 2)
+                return '\n';
+            value = value * 10 + (c - '0');
+        }
+        *outNum = int16_t(value);
+    } else {
+        return EndsLine(c) ? c : '\n';
     }
-    return getc(file);
+    return IsBlankOrTab(c) || EndsLine(c) ? c : '\n';
 }
 
 int ZQorScheduledTask::WriteTimeNumber(FILE* file, int16_t inNum) {

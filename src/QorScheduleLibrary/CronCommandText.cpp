@@ -1,0 +1,62 @@
+#include "CronCommandText.h"
+
+#include <cstring>
+
+namespace {
+
+bool IsQuotableByte(unsigned char byte) {
+    return byte >= 0x20 && byte != 0x7F && strchr("\"'$`\\%", byte) == nullptr;
+}
+
+bool IsBareByte(unsigned char byte) {
+    return byte > 0x7F || (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+           (byte >= '0' && byte <= '9') || strchr("_./:=+,@-", byte) != nullptr;
+}
+
+} // namespace
+
+bool QorIsCronQuotableText(const char* text) {
+    if (!text)
+        return true;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (!IsQuotableByte(static_cast<unsigned char>(*p)))
+            return false;
+    }
+    return true;
+}
+
+bool QorIsCronQuotableCode(uint32_t code) {
+    if (code == 0)
+        return true;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        if (!IsQuotableByte(static_cast<unsigned char>(code >> shift)))
+            return false;
+    }
+    return true;
+}
+
+bool QorIsCronEventData(const char* data) {
+    if (!data)
+        return true;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
+    while (*p != '\0') {
+        if (*p == ' ' || *p == '\t') {
+            ++p;
+            continue;
+        }
+        if (*p == '"') {
+            for (++p; *p != '"'; ++p) {
+                if (*p == '\0' || !IsQuotableByte(*p))
+                    return false;
+            }
+            ++p;
+        } else {
+            while (*p != '\0' && IsBareByte(*p))
+                ++p;
+        }
+        // A word ends at a blank or the end; anything else would glue two words together.
+        if (*p != '\0' && *p != ' ' && *p != '\t')
+            return false;
+    }
+    return true;
+}
