@@ -156,6 +156,31 @@ bool QorSkipCrontabHeader(FILE* file) {
     return false;
 }
 
+std::string QorListingBlockText(FILE* listing) {
+    std::string text;
+    fpos_t start;
+    if (!listing || fgetpos(listing, &start) != 0)
+        return text;
+    if (QorFindBlockStart(listing)) {
+        bool first = true;
+        for (;;) {
+            bool closing = !first && QorLineIsBlockEnd(listing);
+            int c;
+            while ((c = getc(listing)) != EOF) {
+                text.push_back(char(c));
+                if (c == '\n')
+                    break;
+            }
+            if (closing || c == EOF)
+                break;
+            first = false;
+        }
+    }
+    clearerr(listing);
+    (void)fsetpos(listing, &start);
+    return text;
+}
+
 void QorRewriteListing(FILE* listing, FILE* out, const std::function<void(FILE*)>& writeBlock) {
     int last = '\n';
     if (listing) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
 
 // Reading and copying a crontab listing around the task block. Every function works on the
 // bytes as they are (NUL bytes, CR LF endings, any encoding, lines of any length).
@@ -21,6 +22,11 @@ bool QorLineIsBlockEnd(FILE* file);
 
 /// Skips whole lines up to the block's version line (left unread). False when there is none.
 bool QorFindBlockStart(FILE* file);
+
+/// The bytes of the listing's task block, from its version line through its closing line (to
+/// the end when it has none); "" when the listing has no block. Reads from the stream's
+/// position and leaves the stream where it was.
+std::string QorListingBlockText(FILE* listing);
 
 /// Reads up to and including the next line feed. False when the input ended first.
 bool QorSkipLine(FILE* file);

@@ -2,6 +2,7 @@
 
 #include "Crontab.h"
 #include "CrontabListing.h"
+#include "CrontabLock.h"
 #include "InstallRoot.h"
 #include "QorMemory.h"
 #include "QorScheduleErr.h"
@@ -77,6 +78,29 @@ int32_t ListCrontab(const char* userName, QorTempFile* listing, bool* outHasCron
     }
 }
 
+// The block's text as the save writes it. Throws QorSchedErrBadFile.
+std::string WrittenBlock(ZQorScheduledTaskArray* block) {
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* stream = open_memstream(&buffer, &size);
+    if (!stream)
+        throw QorSchedErrBadFile{};
+    try {
+        (void)block->WriteEntries(stream);
+    } catch (...) {
+        fclose(stream);
+        free(buffer);
+        throw;
+    }
+    bool written = !ferror(stream);
+    fclose(stream);
+    std::string text(buffer, size);
+    free(buffer);
+    if (!written)
+        throw QorSchedErrBadFile{};
+    return text;
+}
+
 void StoreErr(int32_t* outErr, int32_t err) {
     if (outErr)
         *outErr = err;
@@ -120,6 +144,7 @@ ZQorScheduledTaskArray* OpenCrontabTasksForUser(const char* userName, int32_t* o
         StoreErr(outErr, kQorSchedErrCrontabList);
         return nullptr;
     }
+    std::string listedBlock = QorListingBlockText(input.Get());
     ZQorScheduledTaskArray* block = nullptr;
     try {
         block = new ZQorScheduledTaskArray(input.Get(), kClumpSize, 0);
@@ -137,6 +162,8 @@ ZQorScheduledTaskArray* OpenCrontabTasksForUser(const char* userName, int32_t* o
     // crontab.
     if (userName)
         block->SetDirtyFlag(false);
+    else
+        block->SetListedBlockText(std::move(listedBlock));
     StoreErr(outErr, 0);
     return block;
 }
@@ -149,6 +176,21 @@ int32_t SaveCrontabTasks(ZQorScheduledTaskArray* block) {
     if (!block->GetDirtyFlag())
         return 0;
 
+    // The block is written first, so that a task that cannot be written stops the save before
+    // anything else happens.
+    std::string blockText;
+    try {
+        blockText = WrittenBlock(block);
+    } catch (const QorSchedErrBadFile& bad) {
+        gLastCrontabMessage = bad.err == kQorSchedErrUnwritableTask
+                                  ? "a task holds text that cannot go into a crontab entry"
+                                  : "a task could not be written into the new crontab";
+        return bad.err;
+    }
+
+    // From listing to installing, no other save of ours runs; and what another program wrote
+    // meanwhile is never undone: the save installs only over the block this one was read from.
+    QorCrontabLock lock;
     // The listing is read again now, so lines changed outside the block since it was opened
     // are kept. Without a listing nothing is installed: the crontab would lose those lines.
     QorTempFile listing;
@@ -162,6 +204,12 @@ int32_t SaveCrontabTasks(ZQorScheduledTaskArray* block) {
         return kQorSchedErrCrontabList;
     }
 
+    if (block->GetListedBlockText() &&
+        QorListingBlockText(input.Get()) != *block->GetListedBlockText()) {
+        gLastCrontabMessage = "the tasks in the crontab were changed by another program";
+        return kQorSchedErrBlockChanged;
+    }
+
     QorTempFile newCrontab;
     if (newCrontab.Create() != 0) {
         gLastCrontabMessage = TempFolderProblem();
@@ -172,13 +220,8 @@ int32_t SaveCrontabTasks(ZQorScheduledTaskArray* block) {
         gLastCrontabMessage = std::string("cannot write the new crontab: ") + strerror(errno);
         return kQorSchedErrCrontabSave;
     }
-    try {
-        QorRewriteListing(input.Get(), output.Get(),
-                          [block](FILE* file) { (void)block->WriteEntries(file); });
-    } catch (const QorSchedErrBadFile&) {
-        gLastCrontabMessage = "a task could not be written into the new crontab";
-        return kQorSchedErrCrontabSave;
-    }
+    QorRewriteListing(input.Get(), output.Get(),
+                      [&blockText](FILE* file) { (void)fputs(blockText.c_str(), file); });
     if (input.Get() && ferror(input.Get())) {
         gLastCrontabMessage = "cannot read the crontab listing";
         return kQorSchedErrCrontabList;
@@ -195,6 +238,7 @@ int32_t SaveCrontabTasks(ZQorScheduledTaskArray* block) {
         return kQorSchedErrCrontabSave;
     }
     block->SetDirtyFlag(false);
+    block->SetListedBlockText(std::move(blockText));
     return 0;
 }
 

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 /// The task block of one crontab listing: a signed run of lines (version line, two banner
 /// lines, two lines per task, closing line) among the user's own lines. Holds one reference to
@@ -25,6 +27,12 @@ public:
     const QorSchedulerVersionInfo& GetFileVersion() const { return mFileVersion; }
     /// What reading the listing gave: 0, or the code of the last entry that had to be skipped.
     int32_t GetReadStatus() const { return mReadStatus; }
+
+    /// The block's lines as they stood in the crontab when this block was read or last saved
+    /// ("" when the crontab had no block); nothing when the block did not come from the
+    /// crontab. A save installs only while the crontab still holds exactly these lines.
+    const std::optional<std::string>& GetListedBlockText() const { return mListedBlockText; }
+    void SetListedBlockText(std::optional<std::string> text) { mListedBlockText = std::move(text); }
 
     /// Appends the task and takes a reference to it; kQorSchedErrTaskInBlock (nothing changed)
     /// when the task already belongs to a block.
@@ -51,4 +59,5 @@ protected:
     bool mDirtyFlag;
     QorSchedulerVersionInfo mFileVersion;
     int32_t mReadStatus;
+    std::optional<std::string> mListedBlockText;
 };

@@ -18,6 +18,12 @@ const std::string kOldBlock = "#ZovE\tVERSION = 1.0.0\n"
                               "\"clas\"  data\n"
                               "#ZovE END QORVANIX CRON ENTRIES\n";
 
+std::string CrLf(std::string text) {
+    for (size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2)
+        text.insert(at, 1, '\r');
+    return text;
+}
+
 std::string Rewritten(const std::optional<std::string>& listing) {
     OutputStream out;
     std::optional<InputStream> in;
@@ -71,7 +77,14 @@ INSTANTIATE_TEST_SUITE_P(
         ListingCase{"OddBytesAroundTheBlock", kOddBytes + kOldBlock + kOddBytes,
                     kOddBytes + kBlock + kOddBytes},
         ListingCase{"SignatureLookalikes", "#ZovX\n #ZovE\n" + kOldBlock,
-                    std::string("#ZovX\n #ZovE\n") + kBlock}),
+                    std::string("#ZovX\n #ZovE\n") + kBlock},
+        // Only the exact version and closing lines delimit the block.
+        ListingCase{"UserLineStartingLikeTheMarker", "#ZovEX note\nA\n",
+                    std::string("#ZovEX note\nA\n") + kBlock},
+        ListingCase{"MarkerLookalikeAfterTheBlock", kOldBlock + "#ZovE END\nC\n",
+                    std::string(kBlock) + "#ZovE END\nC\n"},
+        ListingCase{"CrLfBlock", "A\r\n" + CrLf(kOldBlock) + "C\r\n",
+                    std::string("A\r\n") + kBlock + "C\r\n"}),
     [](const testing::TestParamInfo<ListingCase>& info) { return std::string(info.param.label); });
 
 TEST(Rewrite, AHundredThousandLinesComeBackExactly) {

@@ -148,11 +148,54 @@ TEST_F(CrontabTasks, ATaskThatCannotBeWrittenFailsTheSave) {
     ASSERT_EQ(AddTask(block, "Broken"), 0);
     ZQorScheduledTask* task = block->NthValue(0);
     ASSERT_EQ(SetEvent(task, 1, 2, "line\nbreak"), 0);
-    EXPECT_EQ(SaveCrontabTasks(block), kQorSchedErrCrontabSave);
+    EXPECT_EQ(SaveCrontabTasks(block), kQorSchedErrUnwritableTask);
     EXPECT_TRUE(mCrontab.InstalledPaths().empty());
     EXPECT_EQ(Tab(), kBefore);
     RemoveScheduledTask(task);
     EXPECT_EQ(CloseCrontabTasks(block), 0);
+}
+
+TEST_F(CrontabTasks, ASaveNeverUndoesAnotherWritersChange) {
+    mCrontab.SetTab("tester", kBefore + kBanner + Entry("A", 1) + Entry("B", 2) + kTrailer);
+    ZQorScheduledTaskArray* open = Open();  // the application, open all along
+    ZQorScheduledTaskArray* other = Open(); // a second writer, e.g. qorsched delete
+    RemoveScheduledTask(other->NthValue(0));
+    ASSERT_EQ(CloseCrontabTasks(other), 0);
+    const std::string afterDelete = Tab();
+    ASSERT_EQ(afterDelete.find("Name=A "), std::string::npos);
+
+    // The open block still holds A: saving it would bring A back.
+    ASSERT_EQ(AddTask(open, "C"), 0);
+    EXPECT_EQ(SaveCrontabTasks(open), kQorSchedErrBlockChanged);
+    EXPECT_EQ(Tab(), afterDelete);
+    EXPECT_TRUE(open->GetDirtyFlag());
+    open->SetDirtyFlag(false);
+    EXPECT_EQ(CloseCrontabTasks(open), 0);
+
+    // Read again, the change goes in; and a writer's own saves follow one another.
+    ZQorScheduledTaskArray* again = Open();
+    ASSERT_EQ(AddTask(again, "C"), 0);
+    EXPECT_EQ(SaveCrontabTasks(again), 0);
+    ASSERT_EQ(AddTask(again, "D"), 0);
+    EXPECT_EQ(SaveCrontabTasks(again), 0);
+    EXPECT_EQ(CloseCrontabTasks(again), 0);
+    std::string tab = Tab();
+    EXPECT_EQ(tab.find("Name=A "), std::string::npos);
+    for (const char* name : {"Name=B ", "Name=C ", "Name=D "})
+        EXPECT_NE(tab.find(name), std::string::npos) << name;
+}
+
+TEST_F(CrontabTasks, ABlockAddedByAnotherWriterIsNotOverwritten) {
+    mCrontab.SetTab("tester", kBefore);
+    ZQorScheduledTaskArray* open = Open();
+    ZQorScheduledTaskArray* other = Open();
+    ASSERT_EQ(AddTask(other, "Theirs"), 0);
+    ASSERT_EQ(CloseCrontabTasks(other), 0);
+    ASSERT_EQ(AddTask(open, "Mine"), 0);
+    EXPECT_EQ(SaveCrontabTasks(open), kQorSchedErrBlockChanged);
+    EXPECT_NE(Tab().find("Name=Theirs "), std::string::npos);
+    open->SetDirtyFlag(false);
+    EXPECT_EQ(CloseCrontabTasks(open), 0);
 }
 
 TEST_F(CrontabTasks, WithoutAnAccountNothingRuns) {

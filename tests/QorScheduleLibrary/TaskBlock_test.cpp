@@ -3,6 +3,7 @@
 #include "ScheduleTestSupport.h"
 #include "TaskBlockText.h"
 #include "ZQorScheduledTaskArray.h"
+#include "ZQorScheduledTaskDescriptor.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,19 @@ std::vector<std::string> Names(ZQorScheduledTaskArray& block) {
     for (uint32_t i = 0; i < block.GetNumItems(); ++i)
         names.push_back(block.NthValue(i)->mName);
     return names;
+}
+
+// A daily entry with other time fields.
+std::string EntryAt(const std::string& name, int id, const std::string& times) {
+    std::string entry = Entry(name, id);
+    size_t at = entry.find("0 12 * * *");
+    return entry.replace(at, 10, times);
+}
+
+std::string CrLf(std::string text) {
+    for (size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2)
+        text.insert(at, 1, '\r');
+    return text;
 }
 
 struct BlockCase {
@@ -75,6 +89,47 @@ INSTANTIATE_TEST_SUITE_P(
                   kBanner + Entry("First", 1) + Entry("Second", 2),
                   {"First", "Second"},
                   0},
+        // An entry is read whole or skipped whole, and never takes anything from the next one.
+        BlockCase{"CommentLineWithoutItsCronLine",
+                  kBanner + "# Enc=1 Name=Orphan EvType1=3 EvType2=0 Sched=3 \n" +
+                      Entry("Next", 2) + kTrailer,
+                  {"Next"},
+                  kQorSchedErrBadCronLine},
+        BlockCase{"BareLauncherPathEndingTheLine",
+                  kBanner + "# Enc=1 Name=Bare EvType1=3 EvType2=0 Sched=3 \n" +
+                      " 0 12 * * * /x/taskKicker\n" + Entry("Next", 2) + kTrailer,
+                  {"Next"},
+                  kQorSchedErrBadCronLine},
+        BlockCase{"CronEnvironmentLine",
+                  kBanner + "# Enc=1 Name=Env EvType1=3 EvType2=0 Sched=3 \n" +
+                      "X0=32767 32767 32767 \"/x/taskKicker\" 0 \"/bin/true\" \"abcd\" "
+                      "\"oapp\" \"aevt\" d\n" +
+                      Entry("Next", 2) + kTrailer,
+                  {"Next"},
+                  kQorSchedErrBadCronLine},
+        BlockCase{"CronSyntaxTheWriterNeverWrites",
+                  kBanner + EntryAt("Step", 1, "*/5 12 * * *") + EntryAt("Range", 2, "0 1-5 * * *") +
+                      EntryAt("List", 3, "0 12 1,15 * *") + EntryAt("Name", 4, "0 12 * * mon") +
+                      EntryAt("Special", 5, "@daily") + EntryAt("Minute", 6, "60 12 * * *") +
+                      EntryAt("Hour", 7, "0 24 * * *") + EntryAt("Day", 8, "0 12 0 * *") +
+                      EntryAt("Month", 9, "0 12 * 13 *") + EntryAt("Weekday", 10, "0 12 * * 8") +
+                      EntryAt("Huge", 11, "0 12 32767 * *") + EntryAt("BothDays", 12, "0 12 5 * 1") +
+                      EntryAt("Negative", 13, "-1 12 * * *") + Entry("Good", 14) + kTrailer,
+                  {"Good"},
+                  kQorSchedErrBadCronLine},
+        BlockCase{"CrLfLineEnds",
+                  CrLf(kBanner + Entry("First", 1) + Entry("Second", 2, false) + kTrailer),
+                  {"First", "Second"},
+                  0},
+        BlockCase{"UserLineStartingLikeTheMarker",
+                  "#ZovEX my note\n" + kUserLines + kBanner + Entry("First", 1) + kTrailer,
+                  {"First"},
+                  0},
+        BlockCase{"MarkerLookalikeInsideTheBlock",
+                  kBanner + Entry("First", 1) + "#ZovE END of something else\n" +
+                      Entry("Second", 2) + kTrailer,
+                  {"First", "Second"},
+                  kQorSchedErrBadUIDescriptor},
         BlockCase{"OnlyTheFirstBlockCounts",
                   kBanner + Entry("First", 1) + kTrailer + kBanner + Entry("Other", 9) + kTrailer,
                   {"First"},
@@ -99,6 +154,25 @@ TEST(BlockWriter, WritesBannerEntriesAndTrailerThatReadBack) {
     auto back = Read(text);
     EXPECT_EQ(Names(*back), (std::vector<std::string>{"First", "Second"}));
     EXPECT_EQ(back->NthValue(1)->mEnabled, 0);
+}
+
+TEST(BlockReader, ABareLauncherPathKeepsTheWholeID) {
+    auto block = Read(kBanner + "# Enc=1 Name=Bare EvType1=3 EvType2=0 Sched=3 \n" +
+                      " 0 12 * * * /x/taskKicker 12  \"/bin/x\"  \"abcd\"  \"evnt\"  \"clas\"  d\n" +
+                      kTrailer);
+    ASSERT_EQ(block->GetNumItems(), 1u);
+    EXPECT_EQ(block->NthValue(0)->GetTaskID(), 12u);
+}
+
+TEST(BlockWriter, ABlockReadWithCrLfIsWrittenBackWithLf) {
+    TempRoot root;
+    auto block = Read(CrLf(kBanner + Entry("First", 1) + kTrailer));
+    ASSERT_EQ(block->GetNumItems(), 1u);
+    EXPECT_STREQ(block->NthValue(0)->GetTaskDescriptor()->mEventData, "data");
+    OutputStream out;
+    ASSERT_NO_THROW(block->WriteEntries(out.Get()));
+    EXPECT_EQ(out.Text().find('\r'), std::string::npos);
+    EXPECT_EQ(Names(*Read(out.Text())), (std::vector<std::string>{"First"}));
 }
 
 TEST(BlockMembership, ATaskBelongsToOneBlockOnly) {

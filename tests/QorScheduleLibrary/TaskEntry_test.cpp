@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
 #include <memory>
 
 namespace {
@@ -228,6 +231,135 @@ TEST(EntryWriter, RefusesDescriptorTextThatWouldBreakTheLine) {
     ASSERT_EQ(task->SetEventLauncher(QorCode("abcd"), "/bin/a\rb"), 0);
     ASSERT_EQ(task->SetEvent(QorCode("evnt"), QorCode("clas"), "ok"), 0);
     EXPECT_THROW(Written(task.get()), QorSchedErrBadFile);
+}
+
+// Fields of a task for the writer's checks; null keeps the value MakeTask gives.
+struct CronTextCase {
+    const char* label;
+    const char* name;
+    const char* execPath;
+    const char* creator;
+    const char* eventData;
+};
+
+// Every byte of these reaches taskKicker as it is: inside double quotes the shell takes blanks,
+// ";", "&", "|", "#", "*", "~", "<", ">" and "(" literally.
+const CronTextCase kWritable[] = {
+    {"Plain", nullptr, nullptr, nullptr, nullptr},
+    {"ShellBytesInsideQuotes", nullptr, "/opt/My Disk;x|y&z#*~<a>(b)", nullptr,
+     "\"OMsi\" \"/Volumes/My Disk;x|y&z#*~<a>(b)\""},
+    {"BareWords", nullptr, nullptr, nullptr, "\"exAG\"  -d0 a=b,c@d:e+f"},
+    {"Utf8", "Sch\xc3\xa9ma", "/opt/\xc3\xa9t\xc3\xa9", nullptr, "\"exAG\" \"\xc3\xa9\""},
+    {"NoEventData", nullptr, nullptr, nullptr, ""},
+};
+
+// Written raw, each of these would run a command, reach taskKicker changed, or not read back.
+const CronTextCase kUnwritable[] = {
+    {"EmptyName", "", nullptr, nullptr, nullptr},
+    {"CommandInPath", nullptr, "/tmp/$(touch X)", nullptr, nullptr},
+    {"BackquotesInPath", nullptr, "/tmp/`touch X`", nullptr, nullptr},
+    {"QuoteInPath", nullptr, "/tmp/a\" \"b", nullptr, nullptr},
+    {"PercentInPath", nullptr, "/tmp/50%", nullptr, nullptr},
+    {"BackslashInPath", nullptr, "/tmp/a\\b", nullptr, nullptr},
+    {"CommandInData", nullptr, nullptr, nullptr, "$(touch X)"},
+    {"CommandInQuotedData", nullptr, nullptr, nullptr, "\"exAG\" \"$(touch X)\""},
+    {"BackquotesInData", nullptr, nullptr, nullptr, "\"`touch X`\""},
+    {"PercentInData", nullptr, nullptr, nullptr, "\"exAG\" \"100%\""},
+    {"SemicolonInData", nullptr, nullptr, nullptr, "x; touch X"},
+    {"QuoteLeftOpen", nullptr, nullptr, nullptr, "\"exAG"},
+    {"QuotesGlued", nullptr, nullptr, nullptr, "\"a\"b"},
+    {"SingleQuotes", nullptr, nullptr, nullptr, "'a b'"},
+    {"LineFeedInData", nullptr, nullptr, nullptr, "a\nb"},
+    {"LineFeedInCode", nullptr, nullptr, "ab\nc", nullptr},
+    {"QuoteInCode", nullptr, nullptr, "ab\"c", nullptr},
+    {"ControlByteInCode", nullptr, nullptr, "ab\x01c", nullptr},
+};
+
+TaskPtr TaskWith(const CronTextCase& c) {
+    TaskPtr task = MakeTask(c.name ? c.name : "Scan", 3, {-1, -1, 12, 0}, 1, "u");
+    if (c.name)
+        (void)task->SetTaskName(c.name, int16_t(strlen(c.name)), 1);
+    if (c.execPath || c.creator)
+        EXPECT_EQ(task->SetEventLauncher(QorCodeFromBytes(c.creator ? c.creator : "abcd"),
+                                         c.execPath ? c.execPath : "/usr/bin/sample"),
+                  0);
+    if (c.eventData)
+        EXPECT_EQ(task->SetEvent(QorCode("evnt"), QorCode("clas"), c.eventData), 0);
+    return task;
+}
+
+TEST(EntryWriter, RefusesWhatCronOrTheShellWouldInterpret) {
+    TempRoot root;
+    for (const CronTextCase& c : kUnwritable) {
+        TaskPtr task = TaskWith(c);
+        EXPECT_EQ(task->CheckCronEntry(), kQorSchedErrUnwritableTask) << c.label;
+        OutputStream out;
+        try {
+            task->SaveToStream(out.Get());
+            ADD_FAILURE() << c.label << " was written";
+        } catch (const QorSchedErrBadFile& bad) {
+            EXPECT_EQ(bad.err, kQorSchedErrUnwritableTask) << c.label;
+        }
+        EXPECT_EQ(out.Text(), "") << c.label << ": nothing is half-written";
+    }
+}
+
+TEST(EntryWriter, RefusesParametersThatWouldLoseTheLineEnd) {
+    TempRoot root;
+    TaskPtr task = MakeTask("Scan", 3, {-1, -1, 12, 0}, 1, nullptr);
+    ASSERT_GT(task->GetTaskDescriptor()->SplitEventDataToSeparateParams(), 0);
+    EXPECT_EQ(task->CheckCronEntry(), kQorSchedErrUnwritableTask);
+    EXPECT_THROW(Written(task.get()), QorSchedErrBadFile);
+}
+
+// The argument vector taskKicker gets when cron runs the written line through /bin/sh -c (the
+// line holds no "%", so cron passes the command as it is).
+std::vector<std::string> ArgumentsFromCron(const std::string& cronLine, const std::string& out) {
+    std::string command = cronLine;
+    for (int field = 0; field < 5; ++field) { // the enable mark and the five time fields
+        size_t at = command.find_first_not_of(" #");
+        at = command.find(' ', at);
+        command.erase(0, at + 1);
+    }
+    command.pop_back(); // the line feed
+    EXPECT_EQ(command.find('%'), std::string::npos);
+    EXPECT_EQ(setenv("ARGS_OUT", out.c_str(), 1), 0);
+    EXPECT_EQ(system(command.c_str()), 0) << command;
+    std::vector<std::string> args;
+    std::ifstream in(out, std::ios::binary);
+    for (std::string arg; std::getline(in, arg, '\0');)
+        args.push_back(arg);
+    return args;
+}
+
+TEST(EntryWriter, TheShellPassesTheDescriptorsExactBytesToTheLauncher) {
+    TempRoot root;
+    std::string launcher = QorPath(gLauncherPath);
+    std::filesystem::create_directories(std::filesystem::path(launcher).parent_path());
+    {
+        std::ofstream script(launcher);
+        script << "#!/bin/sh\nfor a; do printf '%s\\0' \"$a\"; done > \"$ARGS_OUT\"\n";
+    }
+    std::filesystem::permissions(launcher, std::filesystem::perms::owner_all);
+    std::string marker = root.Path() + "/X";
+    for (const CronTextCase& c : kWritable) {
+        TaskPtr task = TaskWith(c);
+        std::string text = Written(task.get());
+        std::string cronLine = text.substr(text.find('\n') + 1);
+
+        ZQorScheduledTaskDescriptor* desc = task->GetTaskDescriptor();
+        std::vector<std::string> expected = {"-u", "12", desc->mExecPath, "abcd", "evnt", "clas"};
+        ZQorScheduledTaskDescriptor split(nullptr, 256, nullptr, 256);
+        strcpy(split.mEventData, desc->mEventData);
+        for (int i = 0; i < split.SplitEventDataToSeparateParams(); ++i)
+            expected.push_back(split.mEventParams[i]);
+        EXPECT_EQ(ArgumentsFromCron(cronLine, root.Path() + "/args"), expected) << c.label;
+
+        // What the writer writes, the reader reads back the same.
+        TaskPtr back = ReadBack(text);
+        EXPECT_EQ(Written(back.get()), text) << c.label;
+    }
+    EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
 TEST(TaskFields, TextsAreCutToTheirFieldsAndBuffers) {

@@ -83,6 +83,13 @@ std::string UserName() {
 int ReportCrontabError(const Context& context, int32_t err, bool saving) {
     if (err == kQorSchedErrNoAccount) {
         fprintf(context.err, "qorsched: your user ID has no account entry, so it has no crontab\n");
+    } else if (err == kQorSchedErrBlockChanged) {
+        fprintf(context.err, "qorsched: the tasks in your crontab were changed by another program "
+                             "meanwhile; run the command again\n");
+    } else if (err == kQorSchedErrUnwritableTask) {
+        fprintf(context.err, "qorsched: a task holds text that cannot go into a crontab entry "
+                             "(an empty name, or a quote, \"$\", \"`\", \"\\\", \"%%\" or a "
+                             "control character)\n");
     } else if (err == kQorSchedErrCrontabList || err == kQorSchedErrCrontabSave) {
         std::string message = QorLastCrontabMessage();
         for (size_t end; (end = message.find('\n')) != std::string::npos;)

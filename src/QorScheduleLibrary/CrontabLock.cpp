@@ -1,0 +1,43 @@
+#include "CrontabLock.h"
+
+#include "FileRefsFolders.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kLockFileName[] = "/qorsched-crontab.lock";
+
+} // namespace
+
+QorCrontabLock::QorCrontabLock() : mFd(-1) {
+    std::string folder = QorFindFolderPath(kUserDomain, kPreferencesFolderType, true);
+    if (folder.empty())
+        return;
+    std::string path = folder + kLockFileName;
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
+        close(fd);
+        return;
+    }
+    int result;
+    while ((result = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    if (result != 0) {
+        close(fd);
+        return;
+    }
+    mFd = fd;
+}
+
+QorCrontabLock::~QorCrontabLock() {
+    if (mFd >= 0)
+        close(mFd); // releases the lock
+}
