@@ -456,7 +456,8 @@ void SCWindowControllerBase::didEndCloseNoNameSheet(int returnCode) {
 
 void SCWindowControllerBase::showSaveFailedSheet(int32_t status) {
     const bool crontab = status == kQorSchedErrCrontabSave || status == kQorSchedErrCrontabList ||
-                         status == kQorSchedErrNoAccount;
+                         status == kQorSchedErrNoAccount || status == kQorSchedErrBlockChanged ||
+                         status == kQorSchedErrUnwritableTask;
     QString message;
     if (crontab) {
         QString said = QString::fromStdString(QorLastCrontabMessage()).trimmed();
