@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,10 +56,12 @@ private:
     sigset_t mPrevious;
 };
 
-// The moment of the task's latest scheduled minute before the present one.
+// The moment of the task's latest scheduled minute before the present one; INT64_MIN, which
+// no window holds, for a schedule cron never fires.
 int64_t PreviousLaunch(ZQorScheduledTask* task) {
     ZQorScheduledTask::GenericTimeRec previous = {};
-    (void)task->GetPrevLaunchTime(nullptr, &previous);
+    if (task->GetPrevLaunchTime(nullptr, &previous) != 0)
+        return INT64_MIN;
     return int64_t(QorLocalMinuteToSeconds(previous.year, previous.month - 1, previous.day,
                                            previous.hour, previous.minute));
 }

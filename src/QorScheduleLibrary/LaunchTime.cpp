@@ -1,41 +1,80 @@
 #include "LaunchTime.h"
 
 #include "Clock.h"
+#include "LocalZone.h"
+
+#include <chrono>
+#include <functional>
 
 namespace {
 
-// Calendar dates are stepped in UTC, where every day has 24 hours; only the final conversion
-// of date plus scheduled minute is local.
-struct CalendarDate {
-    int year; // since 1900, as in struct tm
-    int month0;
-    int day;
-};
+using std::chrono::days;
+using std::chrono::sys_days;
 
-CalendarDate Normalized(CalendarDate date) {
-    struct tm noon = {};
-    noon.tm_year = date.year;
-    noon.tm_mon = date.month0;
-    noon.tm_mday = date.day;
-    noon.tm_hour = 12;
-    time_t seconds = timegm(&noon);
-    struct tm back;
-    gmtime_r(&seconds, &back);
-    return {back.tm_year, back.tm_mon, back.tm_mday};
+constexpr time_t kDay = 86400;
+
+time_t FloorDiv(time_t value, time_t by) {
+    time_t quotient = value / by;
+    return quotient - (value % by != 0 && (value < 0) != (by < 0));
 }
 
-// What a local clock shows at seconds, as a count that grows with the shown time.
-time_t ShownTime(time_t seconds) {
-    struct tm local;
-    localtime_r(&seconds, &local);
-    return timegm(&local);
+// The calendar day the local clock shows at the moment.
+sys_days LocalDay(time_t moment) {
+    return sys_days(days(FloorDiv(QorShownTime(moment), kDay)));
 }
 
-time_t LocalMinute(const CalendarDate& date, int hour, int minute) {
-    return QorLocalMinuteToSeconds(date.year + 1900, date.month0, date.day, hour, minute);
+// The first day of the month, months counted from January of the year 0 (so that a month out
+// of range carries into the years around as mktime carries it).
+sys_days FirstOfMonth(int64_t monthIndex) {
+    using namespace std::chrono;
+    return sys_days(year(int(FloorDiv(monthIndex, 12))) /
+                    month(unsigned(monthIndex % 12 + 12) % 12 + 1) / 1);
 }
 
-// Safety bound only: int16 schedule fields never need more steps than this.
+// The date of day `day` in the month, or nullopt when the month does not have it. A day
+// outside 1-31 (only -1 gets here) carries into the months around.
+std::optional<sys_days> DayInMonth(int64_t monthIndex, int day) {
+    sys_days first = FirstOfMonth(monthIndex);
+    if (day >= 1 && day <= 31) {
+        std::chrono::year_month_day date(first);
+        if (!(date.year() / date.month() / std::chrono::day(unsigned(day))).ok())
+            return std::nullopt;
+    }
+    return first + days(day - 1);
+}
+
+time_t LocalMinute(sys_days date, int hour, int minute) {
+    time_t shown = time_t(date.time_since_epoch().count()) * kDay + hour * 3600 + minute * 60;
+    return QorMomentShowing(shown);
+}
+
+bool InRange(int value, int low, int high) {
+    return value == -1 || (value >= low && value <= high);
+}
+
+// Whether cron accepts the fields the schedule type uses.
+bool FieldsAccepted(int16_t schedType, const ZQorScheduledTask::TaskTime& time) {
+    if (!InRange(time.minute, 0, 59) || !InRange(time.hour, 0, 23))
+        return false;
+    switch (schedType) {
+    case ZQorScheduledTask::kMonthly:
+        return InRange(time.day, 1, 31);
+    case ZQorScheduledTask::kWeekly:
+        return InRange(time.day, 0, 7);
+    case ZQorScheduledTask::kDaily:
+        return true;
+    default:
+        if (!InRange(time.month, 1, 12) || !InRange(time.day, 1, 31))
+            return false;
+        // A date no year has: 30 February, 31 April, ... (29 February is there in leap years).
+        return time.month == -1 || time.day == -1 ||
+               std::chrono::month_day(std::chrono::month(unsigned(time.month)),
+                                      std::chrono::day(unsigned(time.day)))
+                   .ok();
+    }
+}
+
+// Safety bound only: a schedule cron fires is found within a few steps.
 constexpr int kMaxSteps = 200000;
 
 } // namespace
@@ -54,84 +93,54 @@ void ZQorGetTime(struct tm* date) {
 }
 
 time_t QorLocalMinuteToSeconds(int year, int month0, int day, int hour, int minute) {
-    struct tm wanted = {};
-    wanted.tm_year = year - 1900;
-    wanted.tm_mon = month0;
-    wanted.tm_mday = day;
-    wanted.tm_hour = hour;
-    wanted.tm_min = minute;
-    struct tm copy = wanted;
-    const time_t shown = timegm(&copy);
-
-    // Try the minute as standard and as daylight-saving time (and as the library guesses); keep
-    // the earliest moment at which the clock really shows it.
-    bool found = false;
-    time_t best = 0;
-    for (int isdst : {-1, 0, 1}) {
-        struct tm attempt = wanted;
-        attempt.tm_isdst = isdst;
-        time_t seconds = mktime(&attempt);
-        if (ShownTime(seconds) == shown && (!found || seconds < best)) {
-            best = seconds;
-            found = true;
-        }
-    }
-    if (found)
-        return best;
-
-    // The clock never shows this minute: find the first moment it shows a later one.
-    struct tm guess = wanted;
-    guess.tm_isdst = -1;
-    time_t near = mktime(&guess);
-    time_t low = near - 12 * 3600;
-    time_t high = near + 12 * 3600;
-    if (ShownTime(low) >= shown || ShownTime(high) < shown)
-        return near;
-    while (high - low > 1) {
-        time_t middle = low + (high - low) / 2;
-        if (ShownTime(middle) >= shown)
-            high = middle;
-        else
-            low = middle;
-    }
-    return high;
+    sys_days date = FirstOfMonth(int64_t(year) * 12 + month0) + days(day - 1);
+    return LocalMinute(date, hour, minute);
 }
 
-time_t QorLaunchTime(int16_t schedType, const ZQorScheduledTask::TaskTime& time, bool previous,
-                     time_t fromSeconds) {
-    struct tm from;
-    localtime_r(&fromSeconds, &from);
+std::optional<time_t> QorLaunchTime(int16_t schedType, const ZQorScheduledTask::TaskTime& time,
+                                    bool previous, time_t fromSeconds) {
+    if (!FieldsAccepted(schedType, time))
+        return std::nullopt;
+    const sys_days fromDay = LocalDay(fromSeconds);
+    const std::chrono::year_month_day fromDate(fromDay);
+    const int64_t fromMonth =
+        int64_t(int(fromDate.year())) * 12 + int64_t(unsigned(fromDate.month())) - 1;
 
-    CalendarDate date = {from.tm_year, from.tm_mon, from.tm_mday};
-    CalendarDate step = {0, 0, 0};
+    // The candidate of step k: a date near the reference plus k days, weeks, months or years;
+    // nullopt for a month or year without the day.
+    std::function<std::optional<sys_days>(int64_t)> dateOf;
     switch (schedType) {
-    case ZQorScheduledTask::kMonthly:
-        date.day = time.day;
-        step.month0 = 1;
-        break;
-    case ZQorScheduledTask::kWeekly:
-        date.day += time.day - from.tm_wday;
-        step.day = 7;
-        break;
     case ZQorScheduledTask::kDaily:
-        step.day = 1;
+        dateOf = [&](int64_t k) { return std::optional(fromDay + days(k)); };
         break;
-    default: // once a year, and any unknown type
-        date.month0 = time.month - 1;
-        date.day = time.day;
-        step.year = 1;
+    case ZQorScheduledTask::kWeekly: {
+        int weekday = time.day == 7 ? 0 : time.day; // cron's other name for Sunday
+        sys_days sameWeek =
+            fromDay + days(weekday - int(std::chrono::weekday(fromDay).c_encoding()));
+        dateOf = [=](int64_t k) { return std::optional(sameWeek + days(7 * k)); };
         break;
     }
-    date = Normalized(date);
+    case ZQorScheduledTask::kMonthly:
+        dateOf = [&](int64_t k) { return DayInMonth(fromMonth + k, time.day); };
+        break;
+    default: {
+        int64_t sameYear = fromMonth - int64_t(unsigned(fromDate.month())) + time.month;
+        dateOf = [&, sameYear](int64_t k) { return DayInMonth(sameYear + 12 * k, time.day); };
+        break;
+    }
+    }
 
-    int direction = previous ? -1 : 1;
-    time_t launch = LocalMinute(date, time.hour, time.minute);
-    for (int steps = 0; steps < kMaxSteps; ++steps) {
+    // Start two steps on the far side of the reference, which every schedule's candidate of
+    // step 0 lies within, and walk towards it: the first candidate past the reference is the
+    // nearest one.
+    const int direction = previous ? -1 : 1;
+    for (int64_t k = -2 * direction, steps = 0; steps < kMaxSteps; k += direction, ++steps) {
+        std::optional<sys_days> date = dateOf(k);
+        if (!date)
+            continue;
+        time_t launch = LocalMinute(*date, time.hour, time.minute);
         if (previous ? launch < fromSeconds : launch > fromSeconds)
-            break;
-        date = Normalized({date.year + direction * step.year, date.month0 + direction * step.month0,
-                           date.day + direction * step.day});
-        launch = LocalMinute(date, time.hour, time.minute);
+            return launch;
     }
-    return launch;
+    return std::nullopt;
 }

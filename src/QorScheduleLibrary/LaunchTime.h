@@ -3,6 +3,7 @@
 #include "ZQorScheduledTask.h"
 
 #include <ctime>
+#include <optional>
 
 // Local wall-clock time. The computations keep no calendar of their own: month lengths, leap
 // years, weekdays and daylight saving come from the system's local-time functions (TZ).
@@ -24,9 +25,13 @@ void ZQorGetTime(struct tm* date);
 time_t QorLocalMinuteToSeconds(int year, int month0, int day, int hour, int minute);
 
 /// The latest launch strictly before (previous) or the earliest strictly after fromSeconds of a
-/// task with this schedule. Each candidate is the scheduled wall-clock minute on a calendar
-/// date stepped by whole days, weeks, months or years, so launches stay on their minute across
-/// daylight-saving changes. A day beyond the end of its month carries into the next month
-/// (31 April is 1 May) and later steps go on from that date.
-time_t QorLaunchTime(int16_t schedType, const ZQorScheduledTask::TaskTime& time, bool previous,
-                     time_t fromSeconds);
+/// task with this schedule, as cron fires it. Each candidate is the scheduled wall-clock minute
+/// on a calendar date stepped by whole days, weeks, months or years, so launches stay on their
+/// minute across daylight-saving changes. A monthly day is due only in the months that have it
+/// (the 31st never in April) and a yearly 29 February only in leap years. nullopt when cron
+/// never fires the schedule: a field outside cron's range (minute 0-59, hour 0-23, day of month
+/// 1-31, month 1-12, weekday 0-7) or a yearly date no year has (30 February, 31 April). A field
+/// of -1 (every), which the suite never writes for a field its schedule uses, carries over as
+/// mktime carries it.
+std::optional<time_t> QorLaunchTime(int16_t schedType, const ZQorScheduledTask::TaskTime& time,
+                                    bool previous, time_t fromSeconds);

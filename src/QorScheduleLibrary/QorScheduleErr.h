@@ -21,7 +21,7 @@ constexpr int32_t kQorSchedErrBadTaskArray = -794;
 constexpr int32_t kQorSchedErrNoAccount = -795;
 /// The new crontab could not be created, written or installed; the old one is unchanged.
 constexpr int32_t kQorSchedErrCrontabSave = -796;
-/// An entry's cron line could not be read.
+/// An entry's cron line could not be read, or its schedule never fires (no launch time).
 constexpr int32_t kQorSchedErrBadCronLine = -797;
 /// An entry's descriptive comment line could not be read.
 constexpr int32_t kQorSchedErrBadUIDescriptor = -798;

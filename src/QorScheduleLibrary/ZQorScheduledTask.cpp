@@ -1,6 +1,8 @@
 #include "ZQorScheduledTask.h"
 
+#include "Clock.h"
 #include "LaunchTime.h"
+#include "LocalZone.h"
 #include "QorScheduleErr.h"
 #include "ZQorScheduledTaskArray.h"
 #include "ZQorScheduledTaskDescriptor.h"
@@ -289,14 +291,17 @@ int32_t ZQorScheduledTask::GetNextPrevLaunchTime(bool previous, const GenericTim
         fromDate.tm_isdst = -1;
         ZQorDateToSeconds(&fromDate, &fromSeconds);
     } else {
-        // The present counts as the start of the current minute.
-        ZQorGetTime(&fromDate);
-        fromDate.tm_sec = 0;
-        ZQorDateToSeconds(&fromDate, &fromSeconds);
+        // The present counts as the start of the current minute of the local clock.
+        time_t now = time_t(QorNow());
+        fromSeconds = now - (QorShownTime(now) % 60 + 60) % 60;
     }
-    time_t launch = QorLaunchTime(mSchedType, mTime, previous, fromSeconds);
+    std::optional<time_t> launch = QorLaunchTime(mSchedType, mTime, previous, fromSeconds);
+    if (!launch)
+        return kQorSchedErrBadCronLine;
+    // The local date and time of the launch, as localtime gives them.
+    time_t shown = QorShownTime(*launch);
     struct tm launchDate;
-    ZQorSecondsToDate(launch, &launchDate);
+    gmtime_r(&shown, &launchDate);
     outTime->year = int16_t(launchDate.tm_year + 1900);
     outTime->month = int16_t(launchDate.tm_mon + 1);
     outTime->day = int16_t(launchDate.tm_mday);

@@ -151,7 +151,9 @@ public:
     int32_t GetNextLaunchTime(const GenericTimeRec* inFromTime, GenericTimeRec* outTime);
     /// The latest scheduled minute strictly before inFromTime (null: the current minute).
     int32_t GetPrevLaunchTime(const GenericTimeRec* inFromTime, GenericTimeRec* outTime);
-    /// kQorSchedErrNullArgument when outTime is null, else 0. outTime->reserved is kept.
+    /// kQorSchedErrNullArgument when outTime is null; kQorSchedErrBadCronLine, with outTime
+    /// untouched, when cron never fires the schedule (see QorLaunchTime); else 0.
+    /// outTime->reserved is kept.
     int32_t GetNextPrevLaunchTime(bool previous, const GenericTimeRec* inFromTime,
                                   GenericTimeRec* outTime);
 
