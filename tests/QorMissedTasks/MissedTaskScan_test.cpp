@@ -229,6 +229,20 @@ TEST_F(MissedTaskScan, TheOwnersLaunchJournalVetoesWhatAlreadyRan) {
               std::string::npos);
 }
 
+// A day cron never fired is not made up: 29 February of a common year, and a monthly 29th in
+// its February, are no launch on 1 March.
+TEST_F(MissedTaskScan, DaysTheCalendarLacksAreNotMadeUp) {
+    WriteCrontab(mAccount.name, {
+                                    {1, 12, 0, true, nullptr, ZQorScheduledTask::kOneTime, 29, 2},
+                                    {2, 12, 0, true, nullptr, ZQorScheduledTask::kMonthly, 29},
+                                    {3, 12, 0}, // daily: due in the window
+                                });
+    mClock.Set(LocalTime(2025, 3, 1, 13, 0, 30));
+    ASSERT_EQ(DoCrontabLoop(LocalTime(2025, 3, 1, 13, 0), LocalTime(2025, 3, 1, 11, 0), false), 0);
+    ReapAll();
+    EXPECT_EQ(RunIds(mLauncher->Runs()), (std::vector<std::string>{"3"}));
+}
+
 TEST_F(MissedTaskScan, RootsCrontabIsListedWithoutNamingTheUser) {
     QorFakeCrontab crontab(std::string("root"));
     QorScopedCrontab useCrontab(&crontab);

@@ -64,6 +64,7 @@ struct TaskRow {
     const char* options = nullptr; ///< launcher option letters
     int16_t schedType = ZQorScheduledTask::kDaily;
     int16_t day = -1;
+    int16_t month = -1;
 };
 
 /// The task block holding these tasks, as the application writes it into a crontab.
@@ -71,7 +72,7 @@ inline std::string TaskBlock(const std::vector<TaskRow>& rows) {
     ZQorScheduledTaskArray block(nullptr, 4, 0);
     for (const TaskRow& row : rows) {
         auto* task = new ZQorScheduledTask("missed task", 0, ZQorScheduledTask::kVirusScan, 0,
-                                           row.schedType, -1, row.day, row.hour, row.minute,
+                                           row.schedType, row.month, row.day, row.hour, row.minute,
                                            row.enabled ? 1 : 0, 0x4F6D6278, "/usr/bin/scanner",
                                            0x53436165, 0x53436F62, 11, "\"exAG\" \"-v\"");
         task->SetTaskID(row.id);

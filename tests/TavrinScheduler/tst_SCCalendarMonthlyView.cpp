@@ -13,19 +13,24 @@ QDateTime midnight(int year, int month, int day) {
     return QDateTime(QDate(year, month, day), QTime(0, 0), Qt::LocalTime);
 }
 
-// Every cell shows its day 1-28, enabled and without a tooltip.
-bool offersTheFirst28Days(const SCCalendarMonthlyView& view) {
-    if (view.cellCount() != 28) {
+// The first lastDay cells show their day, enabled and without a tooltip; the rest are blank.
+bool offersDaysUpTo(const SCCalendarMonthlyView& view, int lastDay) {
+    if (view.cellCount() < 31) {
         return false;
     }
-    for (int tag = 0; tag < 28; ++tag) {
+    for (int tag = 0; tag < view.cellCount(); ++tag) {
         const SCCalendarDayCell* c = view.cell(tag);
-        if (c->text() != QString::number(tag + 1) || !c->isEnabled() || !c->isBordered() ||
-            !c->toolTip().isEmpty()) {
+        const bool offered = tag < lastDay;
+        if (c->text() != (offered ? QString::number(tag + 1) : QString()) ||
+            c->isEnabled() != offered || c->isBordered() != offered || !c->toolTip().isEmpty()) {
             return false;
         }
     }
     return true;
+}
+
+bool offersTheFirst28Days(const SCCalendarMonthlyView& view) {
+    return offersDaysUpTo(view, 28);
 }
 
 } // namespace
@@ -39,6 +44,7 @@ private slots:
     void choosingADay();
     void restoreSelectedDay_data();
     void restoreSelectedDay();
+    void longDayIsChosenInAMonthThatHasIt();
 };
 
 void tst_SCCalendarMonthlyView::offersDays1To28InEveryMonth() {
@@ -89,8 +95,11 @@ void tst_SCCalendarMonthlyView::restoreSelectedDay_data() {
     QTest::addColumn<int>("tag");
     QTest::newRow("1st") << 1 << 0;
     QTest::newRow("28th") << 28 << 27;
-    QTest::newRow("29th: no cell") << 29 << 4;
     QTest::newRow("0: no cell") << 0 << 4;
+    QTest::newRow("32: no cell") << 32 << 4;
+    // A task stored on a long day: the days 29-31 are offered and its day is selected.
+    QTest::newRow("29th") << 29 << 28;
+    QTest::newRow("31st") << 31 << 30;
 }
 
 void tst_SCCalendarMonthlyView::restoreSelectedDay() {
@@ -102,6 +111,25 @@ void tst_SCCalendarMonthlyView::restoreSelectedDay() {
     view.restoreSelectedDay(day);
     QCOMPARE(view.selectedTag(), tag);
     QCOMPARE(view.selectedDay(), midnight(2003, 12, 5)); // only the selection moves
+    QVERIFY(offersDaysUpTo(view, day > 28 && day <= 31 ? 31 : 28));
+}
+
+void tst_SCCalendarMonthlyView::longDayIsChosenInAMonthThatHasIt() {
+    SCFakeToday today(QDate(2003, 12, 10));
+    SCCalendarMonthlyView view;
+    view.restoreSelectedDay(31);
+    view.lastMonthButton()->click();   // November: 30 days
+    QVERIFY(offersDaysUpTo(view, 31)); // still offered in a shorter month
+    QSignalSpy chosen(&view, &SCCalendarMonthlyView::didChangeToDate);
+    view.cell(30)->click();
+    QCOMPARE(view.selectedDay(), midnight(2003, 12, 31));
+    view.setSelectedDay(midnight(2004, 2, 1));
+    view.cell(29)->click();
+    QCOMPARE(view.selectedDay(), midnight(2004, 3, 30));
+    view.setSelectedDay(midnight(2004, 2, 1));
+    view.cell(28)->click();
+    QCOMPARE(view.selectedDay(), midnight(2004, 2, 29));
+    QCOMPARE(chosen.count(), 3);
 }
 
 SC_TEST_MAIN(tst_SCCalendarMonthlyView)

@@ -76,6 +76,8 @@ private slots:
     void nameSheet();
     void closeBoxAsksOnlyWhenSomethingChanged_data();
     void closeBoxAsksOnlyWhenSomethingChanged();
+    void storedDateIsShownAndKept_data();
+    void storedDateIsShownAndKept();
     void saveSheetButtons_data();
     void saveSheetButtons();
     void unsafeScanTargetIsRefused_data();
@@ -306,6 +308,68 @@ void tst_SCTaskEditors::closeBoxAsksOnlyWhenSomethingChanged() {
     QCOMPARE(answers.asked().size(), size_t(asks ? 1 : 0));
     // "Cancel" in the save sheet goes back to editing.
     QCOMPARE(editorClosed(window), !asks);
+}
+
+void tst_SCTaskEditors::storedDateIsShownAndKept_data() {
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<int>("scheduleType");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<QDate>("shown"); // the date the tab's calendar shows
+    QTest::newRow("29 February in a common year")
+        << QDate(2026, 4, 10) << 4 << 2 << 29 << QDate(2028, 2, 29);
+    QTest::newRow("monthly 31st in April")
+        << QDate(2026, 4, 10) << 1 << -1 << 31 << QDate(2026, 5, 31);
+    QTest::newRow("monthly 30th in February")
+        << QDate(2026, 2, 10) << 1 << -1 << 30 << QDate(2026, 3, 30);
+    QTest::newRow("monthly 29th in a leap February")
+        << QDate(2028, 2, 10) << 1 << -1 << 29 << QDate(2028, 2, 29);
+}
+
+void tst_SCTaskEditors::storedDateIsShownAndKept() {
+    QFETCH(QDate, today);
+    QFETCH(int, scheduleType);
+    QFETCH(int, month);
+    QFETCH(int, day);
+    QFETCH(QDate, shown);
+    TaskTestRoot root;
+    root.clock().Set(QDateTime(today, QTime(12, 0), Qt::LocalTime).toSecsSinceEpoch());
+    root.installProducts(kAllProducts);
+    TestTask task = kWeeklySnapshot;
+    task.execPath = resolved(kDiskmatePath);
+    task.scheduleType = int16_t(scheduleType);
+    task.month = int16_t(month);
+    task.day = int16_t(day);
+    root.writeTasks({task});
+    const QString before = root.tab();
+
+    SCScopedSheetAnswers answers({kSCSheetDefaultReturn});
+    SCMainWindowController window;
+    QVERIFY(selectTask(window, "Snapshot"));
+    window.editTask();
+    SCWindowControllerBase* edit = window.editTaskController();
+    QVERIFY(edit);
+    if (scheduleType == 4) {
+        QCOMPARE(edit->tabView()->currentIndex(), 3);
+        QCOMPARE(edit->calendarView()->selectedDay().date(), shown);
+        const int tag = edit->calendarView()->selectedTag();
+        QCOMPARE(edit->calendarView()->cell(tag)->text(), QString::number(day));
+    } else {
+        QCOMPARE(edit->tabView()->currentIndex(), 0);
+        QCOMPARE(edit->monthlyCalendarView()->selectedDay().date(), shown);
+        const int tag = edit->monthlyCalendarView()->selectedTag();
+        QCOMPARE(tag, day - 1);
+        QCOMPARE(edit->monthlyCalendarView()->cell(tag)->text(), QString::number(day));
+    }
+
+    // Closed unchanged: no save sheet, the crontab as it was.
+    QVERIFY(!edit->shouldDisplaySavePrompt());
+    edit->show();
+    QVERIFY(edit->close());
+    settle();
+    QCOMPARE(answers.asked().size(), size_t(0));
+    QVERIFY(editorClosed(window));
+    QCOMPARE(root.tab(), before);
 }
 
 void tst_SCTaskEditors::saveSheetButtons_data() {

@@ -100,8 +100,9 @@ std::string QorLaunchTimeText(const ZQorScheduledTask::GenericTimeRec& time) {
     date.tm_mon = time.month - 1;
     date.tm_mday = time.day;
     date.tm_hour = 12;
-    date.tm_isdst = -1;
-    (void)mktime(&date); // for the weekday
+    // The weekday of a calendar date needs no time zone (mktime would read the zone each time).
+    time_t noon = timegm(&date);
+    gmtime_r(&noon, &date);
     char text[40];
     snprintf(text, sizeof text, "%.3s %04d-%02d-%02d %02d:%02d", kWeekdays[date.tm_wday], time.year,
              time.month, time.day, time.hour, time.minute);

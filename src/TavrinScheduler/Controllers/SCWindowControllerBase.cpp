@@ -156,9 +156,11 @@ void SCWindowControllerBase::populateFields() {
     }
     const QString title = selectedFrequencyTitle();
     if (title == SCLocalizedString(kSCMonthlyKey)) {
+        // The stored day, 29-31 included, shown in the month of its next launch.
         mMonthlyCalendarView->restoreSelectedDay(task.mDay());
         if (nextLaunch.isValid()) {
             mMonthlyCalendarView->setSelectedDay(nextLaunch);
+            mMonthlyCalendarView->refreshCalendar();
         }
     } else if (title == SCLocalizedString(kSCWeeklyKey)) {
         mWeekView->restoreSelectedDay(task.mDay() + 1);

@@ -9,7 +9,10 @@
 
 namespace {
 
+// Days every month has; a task stored on a later day shows the long days too.
 constexpr int kDays = 28;
+constexpr int kLongestMonth = 31;
+constexpr int kRows = 5;
 
 QDateTime startOfDay(const QDate& date) {
     return QDateTime(date, QTime(0, 0), Qt::LocalTime);
@@ -17,7 +20,8 @@ QDateTime startOfDay(const QDate& date) {
 
 } // namespace
 
-SCCalendarMonthlyView::SCCalendarMonthlyView(QWidget* parent) : SCCalendarGrid(4, false, parent) {
+SCCalendarMonthlyView::SCCalendarMonthlyView(QWidget* parent)
+    : SCCalendarGrid(kRows, false, parent) {
     const QDate today = SCToday();
     setSelectedDay(startOfDay(QDate(today.year(), today.month(), 1)));
     refreshCalendar();
@@ -28,10 +32,14 @@ void SCCalendarMonthlyView::refreshCalendar() {
     const QDate chosen = selectedDay().date();
     setTitle(QDate(chosen.year(), chosen.month(), 1));
     setStartOffset(0);
-    for (int tag = 0; tag < kDays; ++tag) {
-        showDay(cell(tag), tag + 1);
+    for (int tag = 0; tag < cellCount(); ++tag) {
+        if (tag < mLastDay) {
+            showDay(cell(tag), tag + 1);
+        } else {
+            showBlank(cell(tag));
+        }
     }
-    selectCellWithTag(chosen.day() - 1);
+    selectCellWithTag(chosen.day() <= mLastDay ? chosen.day() - 1 : -1);
 }
 
 void SCCalendarMonthlyView::choseDay() {
@@ -39,8 +47,14 @@ void SCCalendarMonthlyView::choseDay() {
     if (tag < 0) {
         return; // no day cell is selected
     }
-    const QDate chosen = selectedDay().date();
-    const QDateTime day = startOfDay(QDate(chosen.year(), chosen.month(), tag + 1));
+    // A long day the shown month lacks is chosen in the next month that has it, where the
+    // task runs first.
+    QDate first = selectedDay().date();
+    first = QDate(first.year(), first.month(), 1);
+    while (first.daysInMonth() < tag + 1) {
+        first = first.addMonths(1);
+    }
+    const QDateTime day = startOfDay(QDate(first.year(), first.month(), tag + 1));
     setSelectedDay(day);
     emit didChangeToDate(day);
     SCNotificationCenter::defaultCenter().post(ControlTextDidChangeNotification);
@@ -56,7 +70,13 @@ void SCCalendarMonthlyView::monthChanged(QAbstractButton* button) {
 }
 
 void SCCalendarMonthlyView::restoreSelectedDay(int day) {
-    if (day >= 1 && day <= kDays) {
+    if (day > mLastDay && day <= kLongestMonth) {
+        mLastDay = kLongestMonth;
+        for (int tag = kDays; tag < kLongestMonth; ++tag) {
+            showDay(cell(tag), tag + 1);
+        }
+    }
+    if (day >= 1 && day <= mLastDay) {
         selectCellWithTag(day - 1);
     }
 }

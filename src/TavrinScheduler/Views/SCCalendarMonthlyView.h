@@ -2,8 +2,10 @@
 
 #include "SCCalendarGrid.h"
 
-/// The monthly frequency's day-of-month picker: four rows of seven cells offering the days
-/// 1 to 28, which every month has, whatever month is shown. No limits and no disabled days.
+/// The monthly frequency's day-of-month picker: rows of seven cells offering the days 1 to 28,
+/// which every month has, whatever month is shown; the days 29 to 31 are offered too once a
+/// task stored on one of them is shown, so that its day is shown and kept. No limits and no
+/// disabled days.
 class SCCalendarMonthlyView : public SCCalendarGrid {
     Q_OBJECT
 
@@ -15,6 +17,10 @@ public:
     void choseDay() override;
     void monthChanged(QAbstractButton* button) override;
 
-    /// Selects the cell of day (1-28) without changing the chosen date.
+    /// Selects the cell of day (1-31; 29-31 offer the long days from then on) without changing
+    /// the chosen date.
     void restoreSelectedDay(int day);
+
+private:
+    int mLastDay = 28; // the last day offered
 };
