@@ -1,6 +1,9 @@
 #include "QorSchedCommands.h"
 
 #include "Crontab.h"
+#include "CrontabLock.h"
+#include "QorSchedContext.h"
+#include "QorSchedUser.h"
 #include "CrontabTasks.h"
 #include "QorScheduleErr.h"
 #include "TaskDescription.h"
@@ -8,23 +11,26 @@
 #include "TaskListing.h"
 #include "ZQorScheduledTaskArray.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 namespace {
 
-struct Context {
-    const char* argument; // the command's argument, or null
-    FILE* out;
-    FILE* err;
-};
+using Context = QorSchedContext;
 
 struct Command {
     const char* name;
     const char* argument; // what the argument is called in the help, or null for none
     const char* summary;
     int (*run)(const Context& context);
+    const char* usage; // the command's own usage for COMMAND --help, or null: name and argument
+    bool ownArguments; // the command reads its arguments and options itself
 };
+
+const char* Argument(const Context& context) {
+    return context.args.empty() ? nullptr : context.args[0].c_str();
+}
 
 int Help(const Context& context);
 int List(const Context& context);
@@ -33,16 +39,52 @@ int Disable(const Context& context);
 int Delete(const Context& context);
 int Fire(const Context& context);
 
+constexpr char kAddUsage[] =
+    "Usage: qorsched add KIND --name NAME SCHEDULE [--target PATH] [--product PRODUCT] "
+    "[--disabled]\n\n"
+    "Adds a task as the product's task editor makes it.\n\n"
+    "KIND      scan, update, snapshot or defrag\n"
+    "SCHEDULE  --daily HH:MM, --weekly DAY HH:MM (DAY: sun, mon, ... sat),\n"
+    "          --monthly D HH:MM (D: 1 to 28) or --yearly MM-DD HH:MM\n"
+    "--target PATH       scan tasks: the full path of the disk, folder or file to scan\n"
+    "--product PRODUCT   update tasks: all (the default), definitions, ombrix, gearbox,\n"
+    "                    palisade, veilguard or renovix\n"
+    "--disabled          add the task disabled\n";
+constexpr char kEditUsage[] =
+    "Usage: qorsched edit N [--name NAME] [SCHEDULE] [--target PATH] [--product PRODUCT]\n"
+    "                       [--enabled | --disabled]\n\n"
+    "Changes only the given entries of the task at position N; SCHEDULE and the options are\n"
+    "those of qorsched add. A task's kind cannot change.\n";
+constexpr char kExportUsage[] =
+    "Usage: qorsched export [--json]\n\n"
+    "Writes your tasks as a task file (JSON) to the standard output; qorsched apply reads it.\n";
+constexpr char kApplyUsage[] =
+    "Usage: qorsched apply FILE [--prune] [--dry-run]\n\n"
+    "Makes your tasks equal to the task file (- for the standard input): adds the tasks that\n"
+    "are missing and changes those that differ, matching tasks by name, and prints what it\n"
+    "changed; \"No change.\" when nothing differs.\n"
+    "--prune     also delete the tasks that the file does not hold\n"
+    "--dry-run   print what would change, change nothing\n";
+
 const Command kCommands[] = {
     {"list", nullptr,
      "show the tasks: position, state, name, kind, schedule, next and previous "
      "launch, and the cron line",
-     List},
-    {"enable", "N", "enable the task at position N", Enable},
-    {"disable", "N", "disable the task at position N (it stays in the crontab)", Disable},
-    {"delete", "N", "delete the task at position N", Delete},
-    {"fire", "N", "run task N's launcher command now, as cron runs it at the task's minute", Fire},
-    {"help", nullptr, "show this help", Help},
+     List, nullptr, false},
+    {"add", "KIND ...", "add a task (scan, update, snapshot or defrag)", QorSchedAdd, kAddUsage,
+     true},
+    {"edit", "N ...", "change the given entries of the task at position N", QorSchedEdit,
+     kEditUsage, true},
+    {"enable", "N", "enable the task at position N", Enable, nullptr, false},
+    {"disable", "N", "disable the task at position N (it stays in the crontab)", Disable, nullptr,
+     false},
+    {"delete", "N", "delete the task at position N", Delete, nullptr, false},
+    {"fire", "N", "run task N's launcher command now, as cron runs it at the task's minute", Fire,
+     nullptr, false},
+    {"export", nullptr, "write your tasks as a task file (JSON)", QorSchedExport, kExportUsage,
+     true},
+    {"apply", "FILE", "make your tasks equal to a task file", QorSchedApply, kApplyUsage, true},
+    {"help", nullptr, "show this help", Help, nullptr, false},
 };
 
 const Command* FindCommand(const char* name) {
@@ -56,7 +98,7 @@ const Command* FindCommand(const char* name) {
 }
 
 void PrintUsage(FILE* stream) {
-    fprintf(stream, "Usage: qorsched COMMAND [N]\n\n"
+    fprintf(stream, "Usage: qorsched [-u USER] COMMAND [ARGUMENTS]\n\n"
                     "Shows and changes the scheduled tasks kept in your crontab.\n\n"
                     "Commands:\n");
     for (const Command& command : kCommands) {
@@ -64,10 +106,12 @@ void PrintUsage(FILE* stream) {
                            (command.argument ? std::string(" ") + command.argument : "");
         fprintf(stream, "  %-12s %s\n", call.c_str(), command.summary);
     }
-    fprintf(stream, "\nN is a task's position as qorsched list shows it.\n\n"
+    fprintf(stream, "\nN is a task's position as qorsched list shows it. qorsched COMMAND --help "
+                    "shows a\ncommand's options. The super-user works on USER's crontab with "
+                    "-u USER.\n\n"
                     "Exit status: 0 done, 1 the crontab could not be read or saved, 2 wrong "
                     "usage,\n3 no task at that position, 4 the fired task's launcher command "
-                    "failed.\n");
+                    "failed,\n5 a task or task file was refused.\n");
 }
 
 int Help(const Context& context) {
@@ -75,12 +119,14 @@ int Help(const Context& context) {
     return kQorSchedExitOK;
 }
 
-std::string UserName() {
+} // namespace
+
+std::string QorSchedUserName() {
     std::string name;
     return QorCurrentCrontab().EffectiveUserName(&name) ? name : "this user";
 }
 
-int ReportCrontabError(const Context& context, int32_t err, bool saving) {
+int QorSchedReportCrontabError(const Context& context, int32_t err, bool saving) {
     if (err == kQorSchedErrNoAccount) {
         fprintf(context.err, "qorsched: your user ID has no account entry, so it has no crontab\n");
     } else if (err == kQorSchedErrCrontabList || err == kQorSchedErrCrontabSave) {
@@ -98,29 +144,31 @@ int ReportCrontabError(const Context& context, int32_t err, bool saving) {
     return kQorSchedExitCrontab;
 }
 
-constexpr char kUnreadableNote[] =
+const char kQorSchedUnreadableNote[] =
     "some entries of the task block could not be read; a change saved now leaves them out";
 
 // The block as it is in the crontab; only what the command changes marks it for saving.
-ZQorScheduledTaskArray* OpenBlock(const Context& context, int* outExit) {
+ZQorScheduledTaskArray* QorSchedOpenBlock(const Context& context, int* outExit) {
     int32_t err = 0;
     ZQorScheduledTaskArray* block = OpenCrontabTasks(&err);
     if (!block) {
-        *outExit = ReportCrontabError(context, err, false);
+        *outExit = QorSchedReportCrontabError(context, err, false);
         return nullptr;
     }
     block->SetDirtyFlag(false);
     return block;
 }
 
+namespace {
+
 int List(const Context& context) {
     int exitStatus = kQorSchedExitOK;
-    ZQorScheduledTaskArray* block = OpenBlock(context, &exitStatus);
+    ZQorScheduledTaskArray* block = QorSchedOpenBlock(context, &exitStatus);
     if (!block)
         return exitStatus;
-    QorPrintTaskList(block, UserName(), context.out);
+    QorPrintTaskList(block, QorSchedUserName(), context.out);
     if (block->GetReadStatus() != 0)
-        fprintf(context.out, "\nNote: %s.\n", kUnreadableNote);
+        fprintf(context.out, "\nNote: %s.\n", kQorSchedUnreadableNote);
     (void)CloseCrontabTasks(block);
     return kQorSchedExitOK;
 }
@@ -139,19 +187,20 @@ bool ParsePosition(const char* text, uint32_t* outPosition) {
     return value >= 1;
 }
 
-// The block and its task at the position the command's argument names; null, with the exit
-// status in outExit, when there is none.
-ZQorScheduledTaskArray* OpenBlockAt(const Context& context, uint32_t* outPosition, int* outExit) {
+} // namespace
+
+ZQorScheduledTaskArray* QorSchedOpenBlockAt(const Context& context, const char* text,
+                                            uint32_t* outPosition, int* outExit) {
     uint32_t position = 0;
-    if (!ParsePosition(context.argument, &position)) {
+    if (!ParsePosition(text, &position)) {
         fprintf(context.err,
                 "qorsched: \"%s\" is not a task position; positions are the numbers 1, 2, ... "
                 "that qorsched list shows\n",
-                QorDisplayText(context.argument ? context.argument : "").c_str());
+                QorDisplayText(text ? text : "").c_str());
         *outExit = kQorSchedExitUsage;
         return nullptr;
     }
-    ZQorScheduledTaskArray* block = OpenBlock(context, outExit);
+    ZQorScheduledTaskArray* block = QorSchedOpenBlock(context, outExit);
     if (!block)
         return nullptr;
     uint32_t count = block->GetNumItems();
@@ -167,9 +216,17 @@ ZQorScheduledTaskArray* OpenBlockAt(const Context& context, uint32_t* outPositio
     return block;
 }
 
+namespace {
+
+// The block and its task at the position the command's argument names.
+ZQorScheduledTaskArray* OpenBlockAt(const Context& context, uint32_t* outPosition, int* outExit) {
+    return QorSchedOpenBlockAt(context, Argument(context), outPosition, outExit);
+}
+
 enum class Change { kEnable, kDisable, kDelete };
 
 int ChangeTask(const Context& context, Change change) {
+    QorCrontabWriteLock lock;
     uint32_t position = 0;
     int exitStatus = kQorSchedExitOK;
     ZQorScheduledTaskArray* block = OpenBlockAt(context, &position, &exitStatus);
@@ -198,10 +255,10 @@ int ChangeTask(const Context& context, Change change) {
         break;
     }
     if (block->GetReadStatus() != 0)
-        fprintf(context.err, "qorsched: warning: %s\n", kUnreadableNote);
+        fprintf(context.err, "qorsched: warning: %s\n", kQorSchedUnreadableNote);
     int32_t err = CloseCrontabTasks(block);
     if (err != 0)
-        return ReportCrontabError(context, err, true);
+        return QorSchedReportCrontabError(context, err, true);
     fprintf(context.out, "%s task %u, \"%s\".\n", done, position, name.c_str());
     return kQorSchedExitOK;
 }
@@ -287,25 +344,56 @@ int Fire(const Context& context) {
 }
 } // namespace
 
-int RunQorSched(int argc, char** argv, FILE* out, FILE* err) {
-    if (argc < 2) {
+namespace {
+
+// One command with its arguments, for the effective user.
+int RunCommand(const std::vector<std::string>& words, FILE* out, FILE* err) {
+    if (words.empty()) {
         PrintUsage(err);
         return kQorSchedExitUsage;
     }
-    const Command* command = FindCommand(argv[1]);
+    const Command* command = FindCommand(words[0].c_str());
     if (!command) {
         fprintf(err, "qorsched: unknown command \"%s\"\nTry \"qorsched --help\".\n",
-                QorDisplayText(argv[1]).c_str());
+                QorDisplayText(words[0]).c_str());
         return kQorSchedExitUsage;
     }
-    int wanted = command->argument ? 3 : 2;
-    if (argc != wanted) {
-        if (command->argument)
-            fprintf(err, "qorsched: %s needs exactly one %s: qorsched %s %s\n", command->name,
-                    command->argument, command->name, command->argument);
+    const std::vector<std::string> args(words.begin() + 1, words.end());
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h") &&
+        strcmp(command->name, "help") != 0) {
+        if (command->usage)
+            fputs(command->usage, out);
         else
-            fprintf(err, "qorsched: %s takes no argument\n", command->name);
+            fprintf(out, "Usage: qorsched %s%s%s\n\n%s.\n", command->name,
+                    command->argument ? " " : "", command->argument ? command->argument : "",
+                    command->summary);
+        return kQorSchedExitOK;
+    }
+    if (!command->ownArguments) {
+        const size_t wanted = command->argument ? 1 : 0;
+        if (args.size() != wanted) {
+            if (command->argument)
+                fprintf(err, "qorsched: %s needs exactly one %s: qorsched %s %s\n",
+                        command->name, command->argument, command->name, command->argument);
+            else
+                fprintf(err, "qorsched: %s takes no argument\n", command->name);
+            return kQorSchedExitUsage;
+        }
+    }
+    return command->run(Context{args, out, err});
+}
+
+} // namespace
+
+int RunQorSched(int argc, char** argv, FILE* out, FILE* err) {
+    std::vector<std::string> words(argv + std::min(argc, 1), argv + argc);
+    if (words.empty() || words[0] != "-u")
+        return RunCommand(words, out, err);
+    if (words.size() < 2) {
+        fprintf(err, "qorsched: -u needs a user name: qorsched -u USER COMMAND\n");
         return kQorSchedExitUsage;
     }
-    return command->run(Context{command->argument ? argv[2] : nullptr, out, err});
+    const std::string user = words[1];
+    words.erase(words.begin(), words.begin() + 2);
+    return QorSchedAsUser(user, err, [&] { return RunCommand(words, out, err); });
 }
