@@ -377,3 +377,18 @@ TEST_F(QorSchedTasks, OnlyTheSuperUserWorksOnAnotherUsersCrontab) {
 }
 
 } // namespace
+
+namespace {
+
+// The command the fleet example's playbook runs, with the example's own task file.
+TEST_F(QorSchedTasks, FleetExampleAppliesOnce) {
+    CommandRun run = Qorsched({"apply", "--prune", QORSCHED_FLEET_TASKS});
+    EXPECT_EQ(run.status, kQorSchedExitOK) << run.err;
+    EXPECT_EQ(run.out,
+              "Added \"Nightly scan\".\nAdded \"Definitions\".\nAdded \"Weekly snapshot\".\n");
+    run = Qorsched({"apply", "--prune", QORSCHED_FLEET_TASKS});
+    EXPECT_EQ(run.out, "No change.\n");
+    EXPECT_EQ(Qorsched({"export"}).out, qor_test::ReadFile(QORSCHED_FLEET_TASKS));
+}
+
+} // namespace
