@@ -64,6 +64,7 @@ for file in "$scheduler/QorSecondaryLaunch.app/Contents/Info.plist" "$bundle/Con
     /usr/share/icons/hicolor/scalable/apps/com.qorvanix.TavrinScheduler.svg \
     /usr/share/doc/tavrin-scheduler/copyright /usr/share/doc/tavrin-scheduler/changelog.gz \
     /usr/share/lintian/overrides/tavrin-scheduler /usr/share/bash-completion/completions/qorsched \
+    /usr/share/locale/fr/LC_MESSAGES/qorsched.mo \
     /usr/share/man/man1/qorsched.1.gz \
     /usr/share/man/man1/tavrin-scheduler.1.gz /usr/share/man/man8/taskKicker.8.gz \
     /usr/share/man/man8/TavrinMissedTasks.8.gz; do
@@ -74,7 +75,7 @@ expect "l rwxrwxrwx /usr/bin/tavrin-scheduler -> $bundle/Contents/MacOS/Tavrin S
 # Folders 0755; files only under the suite's root and the places the system looks in.
 while read -r line; do fail "folder mode: $line"; done < <(grep -E '^d ' "$work/contents" |
     grep -v '^d rwxr-xr-x ')
-allowed="^($root/|/usr/bin/(qorsched|tavrin-scheduler)\$|/usr/share/(applications|icons/hicolor|man/man[18]|doc/tavrin-scheduler)/|/usr/share/bash-completion/completions/qorsched\$|/usr/share/lintian/overrides/tavrin-scheduler\$|$unit\$|$autostart\$)"
+allowed="^($root/|/usr/bin/(qorsched|tavrin-scheduler)\$|/usr/share/(applications|icons/hicolor|man/man[18]|doc/tavrin-scheduler)/|/usr/share/bash-completion/completions/qorsched\$|/usr/share/lintian/overrides/tavrin-scheduler\$|/usr/share/locale/fr/LC_MESSAGES/qorsched\.mo\$|$unit\$|$autostart\$)"
 while read -r stray; do fail "file outside the suite's places: $stray"; done < <(
     grep -E '^[-l] ' "$work/contents" | sed -E 's/^. [^ ]+ //; s/ -> .*//' | grep -Ev "$allowed")
 

@@ -12,6 +12,6 @@ enum QorSchedExit {
     kQorSchedExitRefused = 5, ///< a task or task file was refused: wrong entries, product missing
 };
 
-/// Runs one qorsched command line (argv[0] is the program name): [-u USER] COMMAND [ARGUMENTS]. Results go to out, problems
-/// to err. Returns the exit status.
+/// Runs one qorsched command line (argv[0] is the program name): [-u USER] COMMAND [ARGUMENTS].
+/// Results go to out, problems to err. Returns the exit status.
 int RunQorSched(int argc, char** argv, FILE* out, FILE* err);

@@ -5,6 +5,7 @@
 #include "CrontabTasks.h"
 #include "QorSchedCommands.h"
 #include "QorSchedContext.h"
+#include "QorSchedText.h"
 #include "TaskApply.h"
 #include "TaskDescription.h"
 #include "TaskFile.h"
@@ -44,7 +45,7 @@ bool ParseOptions(const std::vector<std::string>& args, size_t first, bool forEd
         const std::string& option = args[i];
         auto value = [&](std::string* out) {
             if (i + 1 >= args.size()) {
-                *outWhy = option + " needs a value";
+                *outWhy = QorSchedFormat(_("%s needs a value"), option.c_str());
                 return false;
             }
             *out = args[++i];
@@ -65,27 +66,27 @@ bool ParseOptions(const std::vector<std::string>& args, size_t first, bool forEd
             options.product = text;
         } else if (option == "--disabled" || option == "--enabled") {
             if (option == "--enabled" && !forEdit) {
-                *outWhy = "a new task is enabled unless --disabled is given";
+                *outWhy = _("a new task is enabled unless --disabled is given");
                 return false;
             }
             if (options.enabled) {
-                *outWhy = "give --enabled or --disabled once";
+                *outWhy = _("give --enabled or --disabled once");
                 return false;
             }
             options.enabled = option == "--enabled";
         } else if (option.rfind("--", 0) == 0 && QorScheduleWordCount(option.substr(2)) > 0) {
             const int count = QorScheduleWordCount(option.substr(2));
             if (options.schedule) {
-                *outWhy = "give one schedule only";
+                *outWhy = _("give one schedule only");
                 return false;
             }
             if (i + size_t(count) >= args.size()) {
-                *outWhy = option == "--daily" ? "--daily needs a time: --daily HH:MM"
+                *outWhy = option == "--daily" ? _("--daily needs a time: --daily HH:MM")
                           : option == "--weekly"
-                              ? "--weekly needs a day and a time: --weekly DAY HH:MM"
+                              ? _("--weekly needs a day and a time: --weekly DAY HH:MM")
                           : option == "--monthly"
-                              ? "--monthly needs a day and a time: --monthly D HH:MM"
-                              : "--yearly needs a date and a time: --yearly MM-DD HH:MM";
+                              ? _("--monthly needs a day and a time: --monthly D HH:MM")
+                              : _("--yearly needs a date and a time: --yearly MM-DD HH:MM");
                 return false;
             }
             std::vector<std::string> words = {option.substr(2)};
@@ -97,7 +98,7 @@ bool ParseOptions(const std::vector<std::string>& args, size_t first, bool forEd
                 return false;
             options.schedule = schedule;
         } else {
-            *outWhy = "unknown option \"" + option + "\"";
+            *outWhy = QorSchedFormat(_("unknown option \"%s\""), option.c_str());
             return false;
         }
     }
@@ -108,11 +109,11 @@ bool ParseOptions(const std::vector<std::string>& args, size_t first, bool forEd
 // The options that belong to one kind only.
 bool CheckKindOptions(QorTaskKind kind, const TaskOptions& options, std::string* outWhy) {
     if (options.target && kind != QorTaskKind::kVirusScan) {
-        *outWhy = "--target is for scan tasks only";
+        *outWhy = _("--target is for scan tasks only");
         return false;
     }
     if (options.product && kind != QorTaskKind::kProductUpdate) {
-        *outWhy = "--product is for update tasks only";
+        *outWhy = _("--product is for update tasks only");
         return false;
     }
     return true;
@@ -139,7 +140,7 @@ std::string ScheduleInWords(const QorSchedule& schedule) {
 // Saves the block; the exit status.
 int Save(const QorSchedContext& context, ZQorScheduledTaskArray* block) {
     if (block->GetReadStatus() != 0)
-        fprintf(context.err, "qorsched: warning: %s\n", kQorSchedUnreadableNote);
+        fprintf(context.err, _("qorsched: warning: %s\n"), _(kQorSchedUnreadableNote));
     const int32_t err = CloseCrontabTasks(block);
     return err != 0 ? QorSchedReportCrontabError(context, err, true) : kQorSchedExitOK;
 }
@@ -149,19 +150,20 @@ int Save(const QorSchedContext& context, ZQorScheduledTaskArray* block) {
 int QorSchedAdd(const QorSchedContext& context) {
     const std::vector<std::string>& args = context.args;
     if (args.empty() || args[0].rfind("--", 0) == 0)
-        return Usage(context, "add needs a kind: qorsched add KIND (scan, update, snapshot or "
-                              "defrag); qorsched add --help says more");
+        return Usage(context, _("add needs a kind: qorsched add KIND (scan, update, snapshot or "
+                                "defrag); qorsched add --help says more"));
     const std::optional<QorTaskKind> kind = QorTaskKindByKeyword(args[0]);
     if (!kind)
-        return Usage(context, "\"" + args[0] +
-                                  "\" is not a kind of task; use scan, update, snapshot or defrag");
+        return Usage(context, QorSchedFormat(_("\"%s\" is not a kind of task; use scan, update, "
+                                               "snapshot or defrag"),
+                                             args[0].c_str()));
     TaskOptions options;
     std::string why;
     if (!ParseOptions(args, 1, false, &options, &why) || !CheckKindOptions(*kind, options, &why))
         return Usage(context, why);
     if (!options.schedule)
-        return Usage(context, "add needs a schedule: --daily HH:MM, --weekly DAY HH:MM, "
-                              "--monthly D HH:MM or --yearly MM-DD HH:MM");
+        return Usage(context, _("add needs a schedule: --daily HH:MM, --weekly DAY HH:MM, "
+                                "--monthly D HH:MM or --yearly MM-DD HH:MM"));
     QorTaskSpec spec;
     spec.kind = *kind;
     Apply(options, &spec);
@@ -184,22 +186,24 @@ int QorSchedAdd(const QorSchedContext& context) {
         status = AddScheduledTask(block, task, 0);
     if (status != 0) {
         (void)CloseCrontabTasks(block); // the block is not saved: its flag is still clear
-        fprintf(context.err, "qorsched: the task could not be made (error %d)\n", int(status));
+        fprintf(context.err, _("qorsched: the task could not be made (error %d)\n"), int(status));
         return kQorSchedExitRefused;
     }
     const uint32_t position = block->GetNumItems();
     exitStatus = Save(context, block);
     if (exitStatus == kQorSchedExitOK)
-        fprintf(context.out, "Added task %u, \"%s\": %s%s.\n", position,
-                QorDisplayText(spec.name).c_str(), ScheduleInWords(spec.schedule).c_str(),
-                spec.enabled ? "" : " (disabled)");
+        fprintf(context.out,
+                spec.enabled ? _("Added task %u, \"%s\": %s.\n")
+                             : _("Added task %u, \"%s\": %s (disabled).\n"),
+                position, QorDisplayText(spec.name).c_str(),
+                ScheduleInWords(spec.schedule).c_str());
     return exitStatus;
 }
 
 int QorSchedEdit(const QorSchedContext& context) {
     const std::vector<std::string>& args = context.args;
     if (args.empty())
-        return Usage(context, "edit needs a task position: qorsched edit N [options]");
+        return Usage(context, _("edit needs a task position: qorsched edit N [options]"));
     TaskOptions options;
     std::string why;
     if (!ParseOptions(args, 1, true, &options, &why))
@@ -218,8 +222,8 @@ int QorSchedEdit(const QorSchedContext& context) {
     std::string execPath;
     bool ok = QorSpecFromTask(task, &spec, &why);
     if (!ok)
-        why = "task " + std::to_string(position) + ", \"" + name +
-              "\", cannot be edited here: " + why;
+        why = QorSchedFormat(_("task %u, \"%s\", cannot be edited here: %s"), position,
+                             name.c_str(), why.c_str());
     if (ok && !CheckKindOptions(spec.kind, options, &why)) {
         (void)CloseCrontabTasks(block);
         return Usage(context, why);
@@ -237,27 +241,30 @@ int QorSchedEdit(const QorSchedContext& context) {
     if (status != 0) {
         block->SetDirtyFlag(false); // the half-changed task is never saved
         (void)CloseCrontabTasks(block);
-        fprintf(context.err, "qorsched: the task could not be changed (error %d)\n", int(status));
+        fprintf(context.err, _("qorsched: the task could not be changed (error %d)\n"),
+                int(status));
         return kQorSchedExitRefused;
     }
     if (QorTaskEntryText(task) == before) {
         block->SetDirtyFlag(false);
         (void)CloseCrontabTasks(block);
-        fprintf(context.out, "Task %u, \"%s\", is unchanged.\n", position, name.c_str());
+        fprintf(context.out, _("Task %u, \"%s\", is unchanged.\n"), position, name.c_str());
         return kQorSchedExitOK;
     }
     exitStatus = Save(context, block);
     if (exitStatus == kQorSchedExitOK)
-        fprintf(context.out, "Changed task %u, \"%s\": %s%s.\n", position,
-                QorDisplayText(spec.name).c_str(), ScheduleInWords(spec.schedule).c_str(),
-                spec.enabled ? "" : " (disabled)");
+        fprintf(context.out,
+                spec.enabled ? _("Changed task %u, \"%s\": %s.\n")
+                             : _("Changed task %u, \"%s\": %s (disabled).\n"),
+                position, QorDisplayText(spec.name).c_str(),
+                ScheduleInWords(spec.schedule).c_str());
     return exitStatus;
 }
 
 int QorSchedExport(const QorSchedContext& context) {
     for (const std::string& option : context.args) {
         if (option != "--json")
-            return Usage(context, "unknown option \"" + option + "\"");
+            return Usage(context, QorSchedFormat(_("unknown option \"%s\""), option.c_str()));
     }
     int exitStatus = kQorSchedExitOK;
     ZQorScheduledTaskArray* block = QorSchedOpenBlock(context, &exitStatus);
@@ -272,13 +279,14 @@ int QorSchedExport(const QorSchedContext& context) {
             specs.push_back(spec);
             continue;
         }
-        fprintf(context.err, "qorsched: task %u, \"%s\", is left out: %s\n", i + 1,
+        fprintf(context.err, _("qorsched: task %u, \"%s\", is left out: %s\n"), i + 1,
                 QorDisplayText(GetTaskNamePtr(task)).c_str(), why.c_str());
         exitStatus = kQorSchedExitRefused;
     }
     if (block->GetReadStatus() != 0) {
-        fprintf(context.err, "qorsched: some entries of the task block could not be read and "
-                             "are left out\n");
+        fprintf(context.err, "%s",
+                _("qorsched: some entries of the task block could not be read and are left "
+                  "out\n"));
         exitStatus = kQorSchedExitRefused;
     }
     (void)CloseCrontabTasks(block);
@@ -306,27 +314,15 @@ bool ReadWholeFile(const std::string& path, std::string* outText, std::string* o
     if (file != stdin)
         fclose(file);
     if (failed) {
-        *outWhy = "it could not be read";
+        *outWhy = _("it could not be read");
         return false;
     }
     if (text.size() > kMaxTaskFileBytes) {
-        *outWhy = "it is larger than 1 MiB";
+        *outWhy = _("it is larger than 1 MiB");
         return false;
     }
     *outText = std::move(text);
     return true;
-}
-
-const char* StepVerb(QorApplyStep::Action action, bool dryRun) {
-    switch (action) {
-    case QorApplyStep::kAdd:
-        return dryRun ? "Would add" : "Added";
-    case QorApplyStep::kChange:
-        return dryRun ? "Would change" : "Changed";
-    case QorApplyStep::kRemove:
-        return dryRun ? "Would remove" : "Removed";
-    }
-    return "";
 }
 
 } // namespace
@@ -340,24 +336,26 @@ int QorSchedApply(const QorSchedContext& context) {
         else if (argument == "--dry-run")
             dryRun = true;
         else if (argument.size() > 1 && argument[0] == '-')
-            return Usage(context, "unknown option \"" + argument + "\"");
+            return Usage(context, QorSchedFormat(_("unknown option \"%s\""), argument.c_str()));
         else if (path)
-            return Usage(context, "apply reads one task file: qorsched apply FILE");
+            return Usage(context, _("apply reads one task file: qorsched apply FILE"));
         else
             path = argument;
     }
     if (!path)
-        return Usage(context, "apply needs a task file: qorsched apply FILE (- for the standard "
-                              "input)");
+        return Usage(context,
+                     _("apply needs a task file: qorsched apply FILE (- for the standard input)"));
     std::string text, why;
     std::vector<QorTaskSpec> specs;
     if (!ReadWholeFile(*path, &text, &why) || !QorReadTaskFile(text, &specs, &why))
-        return Refused(context, "cannot apply " + *path + ": " + why);
+        return Refused(context,
+                       QorSchedFormat(_("cannot apply %s: %s"), path->c_str(), why.c_str()));
     std::vector<std::string> execPaths(specs.size());
     for (size_t i = 0; i < specs.size(); ++i) {
         if (!QorCheckTaskSpec(specs[i], &execPaths[i], &why))
-            return Refused(context, "cannot apply " + *path + ": task " + std::to_string(i + 1) +
-                                        ", \"" + specs[i].name + "\": " + why);
+            return Refused(context,
+                           QorSchedFormat(_("cannot apply %s: task %zu, \"%s\": %s"), path->c_str(),
+                                          i + 1, specs[i].name.c_str(), why.c_str()));
     }
 
     QorCrontabWriteLock lock;
@@ -374,25 +372,42 @@ int QorSchedApply(const QorSchedContext& context) {
         exitStatus = Save(context, block);
     }
     if (status != 0) {
-        fprintf(context.err, "qorsched: a task could not be made (error %d); nothing was changed\n",
+        fprintf(context.err,
+                _("qorsched: a task could not be made (error %d); nothing was changed\n"),
                 int(status));
         return kQorSchedExitRefused;
     }
     if (exitStatus != kQorSchedExitOK)
         return exitStatus;
     for (const QorApplyStep& step : plan.steps) {
-        fprintf(context.out, "%s \"%s\"", StepVerb(step.action, dryRun),
-                QorDisplayText(step.name).c_str());
-        for (size_t i = 0; i < step.changed.size(); ++i)
-            fprintf(context.out, "%s%s", i == 0 ? ": " : ", ", step.changed[i].c_str());
-        fprintf(context.out, ".\n");
+        const std::string name = QorDisplayText(step.name);
+        std::string changed;
+        for (const std::string& what : step.changed)
+            changed += (changed.empty() ? "" : ", ") + what;
+        switch (step.action) {
+        case QorApplyStep::kAdd:
+            fprintf(context.out, dryRun ? _("Would add \"%s\".\n") : _("Added \"%s\".\n"),
+                    name.c_str());
+            break;
+        case QorApplyStep::kChange:
+            fprintf(context.out,
+                    dryRun ? _("Would change \"%s\": %s.\n") : _("Changed \"%s\": %s.\n"),
+                    name.c_str(), changed.c_str());
+            break;
+        case QorApplyStep::kRemove:
+            fprintf(context.out, dryRun ? _("Would remove \"%s\".\n") : _("Removed \"%s\".\n"),
+                    name.c_str());
+            break;
+        }
     }
     if (plan.steps.empty())
-        fprintf(context.out, "No change.\n");
+        fprintf(context.out, "%s", _("No change.\n"));
     if (!plan.kept.empty())
-        fprintf(context.out, "%zu task%s not in the file %s left as %s (--prune deletes %s).\n",
-                plan.kept.size(), plan.kept.size() == 1 ? "" : "s",
-                plan.kept.size() == 1 ? "is" : "are", plan.kept.size() == 1 ? "it is" : "they are",
-                plan.kept.size() == 1 ? "it" : "them");
+        fprintf(context.out,
+                QorSchedPlural("%zu task not in the file is left as it is (--prune deletes it).\n",
+                               "%zu tasks not in the file are left as they are (--prune deletes "
+                               "them).\n",
+                               plan.kept.size()),
+                plan.kept.size());
     return kQorSchedExitOK;
 }

@@ -1,5 +1,7 @@
 #include "TaskFile.h"
 
+#include "QorSchedText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <set>
@@ -15,7 +17,7 @@ bool ReadString(const Json& task, const char* key, std::string* out, std::string
     if (found == task.end())
         return true;
     if (!found->is_string()) {
-        *why = std::string("\"") + key + "\" must be a text";
+        *why = QorSchedFormat(_("\"%s\" must be a text"), key);
         return false;
     }
     *out = found->get<std::string>();
@@ -24,20 +26,20 @@ bool ReadString(const Json& task, const char* key, std::string* out, std::string
 
 bool ReadTask(const Json& task, QorTaskSpec* outSpec, std::string* why) {
     if (!task.is_object()) {
-        *why = "a task must be an object";
+        *why = _("a task must be an object");
         return false;
     }
     static const std::set<std::string> kKeys = {"name",    "kind",   "schedule",
                                                 "enabled", "target", "product"};
     for (const auto& item : task.items()) {
         if (!kKeys.count(item.key())) {
-            *why = "unknown key \"" + item.key() + "\"";
+            *why = QorSchedFormat(_("unknown key \"%s\""), item.key().c_str());
             return false;
         }
     }
     for (const char* key : {"name", "kind", "schedule"}) {
         if (!task.contains(key)) {
-            *why = std::string("\"") + key + "\" is missing";
+            *why = QorSchedFormat(_("\"%s\" is missing"), key);
             return false;
         }
     }
@@ -50,21 +52,23 @@ bool ReadTask(const Json& task, QorTaskSpec* outSpec, std::string* why) {
         return false;
     const std::optional<QorTaskKind> found = QorTaskKindByKeyword(kind);
     if (!found) {
-        *why = "\"" + kind + "\" is not a kind of task; use scan, update, snapshot or defrag";
+        *why = QorSchedFormat(_("\"%s\" is not a kind of task; use scan, update, snapshot or "
+                                "defrag"),
+                              kind.c_str());
         return false;
     }
     spec.kind = *found;
     if (task.contains("target") && spec.kind != QorTaskKind::kVirusScan) {
-        *why = "\"target\" belongs to scan tasks only";
+        *why = _("\"target\" belongs to scan tasks only");
         return false;
     }
     if (task.contains("product") && spec.kind != QorTaskKind::kProductUpdate) {
-        *why = "\"product\" belongs to update tasks only";
+        *why = _("\"product\" belongs to update tasks only");
         return false;
     }
     if (const auto enabled = task.find("enabled"); enabled != task.end()) {
         if (!enabled->is_boolean()) {
-            *why = "\"enabled\" must be true or false";
+            *why = _("\"enabled\" must be true or false");
             return false;
         }
         spec.enabled = enabled->get<bool>();
@@ -103,28 +107,28 @@ bool QorReadTaskFile(const std::string& text, std::vector<QorTaskSpec>* outSpecs
                      std::string* outWhy) {
     const Json file = Json::parse(text, nullptr, false);
     if (file.is_discarded()) {
-        *outWhy = "it is not JSON";
+        *outWhy = _("it is not JSON");
         return false;
     }
     if (!file.is_object() || !file.contains(kVersionKey) || !file.contains("tasks")) {
         *outWhy =
-            std::string("it is not a task file: it needs \"") + kVersionKey + "\" and \"tasks\"";
+            QorSchedFormat(_("it is not a task file: it needs \"%s\" and \"tasks\""), kVersionKey);
         return false;
     }
     const Json& version = file[kVersionKey];
     if (!version.is_number_integer() || version.get<int64_t>() != kQorTaskFileVersion) {
-        *outWhy = "its format version is not " + std::to_string(kQorTaskFileVersion);
+        *outWhy = QorSchedFormat(_("its format version is not %d"), kQorTaskFileVersion);
         return false;
     }
     for (const auto& item : file.items()) {
         if (item.key() != kVersionKey && item.key() != "tasks") {
-            *outWhy = "unknown key \"" + item.key() + "\"";
+            *outWhy = QorSchedFormat(_("unknown key \"%s\""), item.key().c_str());
             return false;
         }
     }
     const Json& tasks = file["tasks"];
     if (!tasks.is_array()) {
-        *outWhy = "\"tasks\" must be a list";
+        *outWhy = _("\"tasks\" must be a list");
         return false;
     }
     std::vector<QorTaskSpec> specs;
@@ -133,12 +137,13 @@ bool QorReadTaskFile(const std::string& text, std::vector<QorTaskSpec>* outSpecs
         QorTaskSpec spec;
         std::string why;
         if (!ReadTask(tasks[i], &spec, &why)) {
-            *outWhy = "task " + std::to_string(i + 1) + ": " + why;
+            *outWhy = QorSchedFormat(_("task %zu: %s"), i + 1, why.c_str());
             return false;
         }
         if (!names.insert(spec.name).second) {
-            *outWhy = "task " + std::to_string(i + 1) + ": the name \"" + spec.name +
-                      "\" is used twice; names are the tasks' keys and must differ";
+            *outWhy = QorSchedFormat(_("task %zu: the name \"%s\" is used twice; names are the "
+                                       "tasks' keys and must differ"),
+                                     i + 1, spec.name.c_str());
             return false;
         }
         specs.push_back(std::move(spec));

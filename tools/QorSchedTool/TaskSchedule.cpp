@@ -1,5 +1,6 @@
 #include "TaskSchedule.h"
 
+#include "QorSchedText.h"
 #include "ZQorScheduledTask.h"
 
 #include <cstdio>
@@ -36,7 +37,8 @@ bool ParsePair(const std::string& text, char separator, int* outFirst, int* outS
 bool ParseTime(const std::string& text, QorSchedule* schedule, std::string* why) {
     int hour = 0, minute = 0;
     if (!ParsePair(text, ':', &hour, &minute) || hour > 23 || minute > 59) {
-        *why = "\"" + text + "\" is not a time of day; write it as HH:MM, from 00:00 to 23:59";
+        *why = QorSchedFormat(
+            _("\"%s\" is not a time of day; write it as HH:MM, from 00:00 to 23:59"), text.c_str());
         return false;
     }
     schedule->hour = int16_t(hour);
@@ -70,16 +72,16 @@ bool QorParseSchedule(const std::vector<std::string>& words, QorSchedule* outSch
     const std::string frequency = words.empty() ? std::string() : words[0];
     const int count = QorScheduleWordCount(frequency);
     if (count == 0) {
-        *outWhy = "\"" + frequency +
-                  "\" is not a frequency; use daily HH:MM, weekly DAY HH:MM, monthly D HH:MM or "
-                  "yearly MM-DD HH:MM";
+        *outWhy = QorSchedFormat(_("\"%s\" is not a frequency; use daily HH:MM, weekly DAY HH:MM, "
+                                   "monthly D HH:MM or yearly MM-DD HH:MM"),
+                                 frequency.c_str());
         return false;
     }
     if (words.size() != size_t(count) + 1) {
-        *outWhy = frequency == "daily"     ? "a daily schedule is written daily HH:MM"
-                  : frequency == "weekly"  ? "a weekly schedule is written weekly DAY HH:MM"
-                  : frequency == "monthly" ? "a monthly schedule is written monthly D HH:MM"
-                                           : "a yearly schedule is written yearly MM-DD HH:MM";
+        *outWhy = frequency == "daily"     ? _("a daily schedule is written daily HH:MM")
+                  : frequency == "weekly"  ? _("a weekly schedule is written weekly DAY HH:MM")
+                  : frequency == "monthly" ? _("a monthly schedule is written monthly D HH:MM")
+                                           : _("a yearly schedule is written yearly MM-DD HH:MM");
         return false;
     }
     QorSchedule schedule;
@@ -90,16 +92,18 @@ bool QorParseSchedule(const std::vector<std::string>& words, QorSchedule* outSch
     } else if (frequency == "weekly") {
         schedule.type = ZQorScheduledTask::kWeekly;
         if (!ParseWeekday(words[1], &schedule.day)) {
-            *outWhy = "\"" + words[1] + "\" is not a day of the week; use sun, mon, tue, wed, " +
-                      "thu, fri or sat";
+            *outWhy = QorSchedFormat(
+                _("\"%s\" is not a day of the week; use sun, mon, tue, wed, thu, fri or sat"),
+                words[1].c_str());
             return false;
         }
     } else if (frequency == "monthly") {
         schedule.type = ZQorScheduledTask::kMonthly;
         int day = 0;
         if (!ParseSmallNumber(words[1], &day) || day < 1 || day > 28) {
-            *outWhy = "\"" + words[1] +
-                      "\" is not a day for a monthly task; use 1 to 28, the days every month has";
+            *outWhy = QorSchedFormat(
+                _("\"%s\" is not a day for a monthly task; use 1 to 28, the days every month has"),
+                words[1].c_str());
             return false;
         }
         schedule.day = int16_t(day);
@@ -108,7 +112,8 @@ bool QorParseSchedule(const std::vector<std::string>& words, QorSchedule* outSch
         int month = 0, day = 0;
         if (!ParsePair(words[1], '-', &month, &day) || month < 1 || month > 12 || day < 1 ||
             day > kDaysInMonth[month - 1]) {
-            *outWhy = "\"" + words[1] + "\" is not a date; write it as MM-DD, like 12-24";
+            *outWhy = QorSchedFormat(_("\"%s\" is not a date; write it as MM-DD, like 12-24"),
+                                     words[1].c_str());
             return false;
         }
         schedule.month = int16_t(month);

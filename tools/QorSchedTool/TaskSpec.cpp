@@ -2,6 +2,7 @@
 
 #include "CrontabTasks.h"
 #include "QorScanTarget.h"
+#include "QorSchedText.h"
 #include "QorUpdateProducts.h"
 
 #include <cstring>
@@ -9,13 +10,13 @@
 const char* QorKindUIName(QorTaskKind kind) {
     switch (kind) {
     case QorTaskKind::kVirusScan:
-        return "Ombrix Scan";
+        return N_("Ombrix Scan");
     case QorTaskKind::kProductUpdate:
-        return "Product Update";
+        return N_("Product Update");
     case QorTaskKind::kSnapshot:
-        return "Custorix Snapshot";
+        return N_("Custorix Snapshot");
     case QorTaskKind::kDefragmentation:
-        return "Defragment Files";
+        return N_("Defragment Files");
     }
     return "";
 }
@@ -37,6 +38,17 @@ std::string EventData(const QorTaskSpec& spec) {
     return std::string();
 }
 
+// The two product titles the update editor localizes; the product names stay as they are.
+constexpr const char* kLocalizedTitles[] = {N_("All Products"), N_("Virus Definitions")};
+
+const char* ProductTitle(const QorUpdateProduct& product) {
+    for (const char* title : kLocalizedTitles) {
+        if (strcmp(title, product.title) == 0)
+            return _(title);
+    }
+    return product.title;
+}
+
 std::string ProductKeywords() {
     std::string keywords;
     for (const QorUpdateProduct& product : kQorUpdateProducts)
@@ -49,12 +61,13 @@ std::string ProductKeywords() {
 bool QorCheckTaskSpec(const QorTaskSpec& spec, std::string* outExecPath, std::string* outWhy) {
     switch (QorCheckTaskName(spec.name)) {
     case QorNameProblem::kEmpty:
-        *outWhy = "no name entered for the task; you must enter a task name (--name NAME) to save "
-                  "the task";
+        *outWhy = _("no name entered for the task; you must enter a task name (--name NAME) to "
+                    "save the task");
         return false;
     case QorNameProblem::kTooLong:
-        *outWhy = "the task name is too long; a task keeps at most " +
-                  std::to_string(QorMaxTaskNameBytes()) + " bytes of its name";
+        *outWhy = QorSchedFormat(_("the task name is too long; a task keeps at most %d bytes of "
+                                   "its name"),
+                                 QorMaxTaskNameBytes());
         return false;
     case QorNameProblem::kNone:
         break;
@@ -62,17 +75,18 @@ bool QorCheckTaskSpec(const QorTaskSpec& spec, std::string* outExecPath, std::st
     if (spec.kind == QorTaskKind::kVirusScan) {
         switch (QorCheckScanTarget(spec.target)) {
         case QorScanTargetProblem::kNoTarget:
-            *outWhy = "no scan selection made; you must select something to scan (--target PATH)";
+            *outWhy =
+                _("no scan selection made; you must select something to scan (--target PATH)");
             return false;
         case QorScanTargetProblem::kTooLong:
-            *outWhy = "the scan target's path is too long; choose a disk, folder or file with a "
-                      "path of at most " +
-                      std::to_string(kQorMaxScanPathBytes) + " bytes";
+            *outWhy = QorSchedFormat(_("the scan target's path is too long; choose a disk, folder "
+                                       "or file with a path of at most %d bytes"),
+                                     kQorMaxScanPathBytes);
             return false;
         case QorScanTargetProblem::kUnsafe:
-            *outWhy = "the scan target cannot be scheduled: its path contains a character that "
-                      "cannot be stored safely in the crontab (a double quote, a dollar sign, a "
-                      "backquote, a backslash, a percent sign or a control character)";
+            *outWhy = _("the scan target cannot be scheduled: its path contains a character that "
+                        "cannot be stored safely in the crontab (a double quote, a dollar sign, a "
+                        "backquote, a backslash, a percent sign or a control character)");
             return false;
         case QorScanTargetProblem::kNone:
             break;
@@ -80,7 +94,9 @@ bool QorCheckTaskSpec(const QorTaskSpec& spec, std::string* outExecPath, std::st
         // The editors only ever store a full path; a relative one would depend on where
         // cron starts the scanner.
         if (spec.target[0] != '/') {
-            *outWhy = "the scan target \"" + spec.target + "\" is not a full path; start it with /";
+            *outWhy =
+                QorSchedFormat(_("the scan target \"%s\" is not a full path; start it with /"),
+                               spec.target.c_str());
             return false;
         }
     }
@@ -88,20 +104,20 @@ bool QorCheckTaskSpec(const QorTaskSpec& spec, std::string* outExecPath, std::st
     if (spec.kind == QorTaskKind::kProductUpdate) {
         product = QorUpdateProductByKeyword(spec.product);
         if (!product) {
-            *outWhy = "\"" + spec.product + "\" is not a product to update; use one of " +
-                      ProductKeywords();
+            *outWhy = QorSchedFormat(_("\"%s\" is not a product to update; use one of %s"),
+                                     spec.product.c_str(), ProductKeywords().c_str());
             return false;
         }
     }
     std::optional<std::string> execPath = QorInstalledKindPath(spec.kind);
     if (!execPath) {
-        *outWhy = std::string(QorKindUIName(spec.kind)) +
-                  " tasks cannot be scheduled: their product is not installed";
+        *outWhy = QorSchedFormat(_("%s tasks cannot be scheduled: their product is not installed"),
+                                 _(QorKindUIName(spec.kind)));
         return false;
     }
     if (product && !QorUpdateProductInstalled(*product)) {
-        *outWhy =
-            std::string(product->title) + " is not installed, so its updates cannot be scheduled";
+        *outWhy = QorSchedFormat(_("%s is not installed, so its updates cannot be scheduled"),
+                                 ProductTitle(*product));
         return false;
     }
     *outExecPath = *execPath;
@@ -136,7 +152,8 @@ bool QorSpecFromTask(ZQorScheduledTask* task, QorTaskSpec* outSpec, std::string*
     QorTaskSpec spec;
     const std::optional<QorTaskKind> kind = QorTaskKindOfEventType(GetTaskEventType(task));
     if (!kind) {
-        *outWhy = "its kind (" + std::to_string(GetTaskEventType(task)) + ") is none of the four";
+        *outWhy =
+            QorSchedFormat(_("its kind (%d) is none of the four"), int(GetTaskEventType(task)));
         return false;
     }
     spec.kind = *kind;
@@ -152,7 +169,7 @@ bool QorSpecFromTask(ZQorScheduledTask* task, QorTaskSpec* outSpec, std::string*
     if (spec.schedule.type == ZQorScheduledTask::kDaily)
         spec.schedule.day = -1;
     if (QorScheduleWords(spec.schedule).empty()) {
-        *outWhy = "its schedule cannot be written as daily, weekly, monthly or yearly";
+        *outWhy = _("its schedule cannot be written as daily, weekly, monthly or yearly");
         return false;
     }
     char eventData[ZQorScheduledTask::kDescriptorBufferSize + 1] = "";
@@ -161,13 +178,13 @@ bool QorSpecFromTask(ZQorScheduledTask* task, QorTaskSpec* outSpec, std::string*
     if (spec.kind == QorTaskKind::kVirusScan) {
         spec.target = QorScanPathFromEventData(eventData);
         if (spec.target.empty()) {
-            *outWhy = "its event data names no scan target";
+            *outWhy = _("its event data names no scan target");
             return false;
         }
     } else if (spec.kind == QorTaskKind::kProductUpdate) {
         const QorUpdateProduct* product = QorUpdateProductByEventData(eventData);
         if (!product) {
-            *outWhy = "its event data names no product to update";
+            *outWhy = _("its event data names no product to update");
             return false;
         }
         spec.product = product->keyword;
