@@ -1,5 +1,6 @@
-// Several qorsched apply runs at once, each a process of its own, on one crontab kept by the
-// stand-in crontab command: every run's task must be there at the end.
+// qorsched through the stand-in crontab command, whose crontabs are files in the test root:
+// several apply runs at once, each a process of its own, must all keep their task; and the
+// super-user's -u works on the user's crontab as that user.
 
 #include "CommandRun.h"
 #include "InstallRoot.h"
@@ -7,12 +8,15 @@
 #include "QorSchedCommands.h"
 #include "ScopedEnv.h"
 #include "TempRoot.h"
+#include "TestAccount.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <pwd.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -61,6 +65,38 @@ TEST(QorSchedConcurrent, ApplyRunsAtOnceLoseNoChange) {
         EXPECT_NE(result.find("Name=\"Task " + std::to_string(i) + "\""), std::string::npos)
             << "task " << i << " was lost:\n"
             << result;
+}
+
+TEST(QorSchedAsUser, TheSuperUserWorksOnTheUsersCrontabAsThatUser) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root";
+    qor_test::TempRoot root({.openToOthers = true, .withHome = false});
+    const std::optional<qor_test::TestAccount> account =
+        qor_test::EnsureTestAccount("qorschedtest2", "/home/qorschedtest2");
+    ASSERT_TRUE(account);
+    const char* path = getenv("PATH");
+    qor_test::ScopedEnv usePath("PATH",
+                                std::string(QORSCHED_FAKE_CRONTAB_DIR) + ":" + (path ? path : ""));
+    qor_test::WriteFile(QorPath(kDiskmatePath), "#!/bin/sh\n", 0755);
+    std::filesystem::create_directories(root.CrontabFolder());
+    chmod(root.CrontabFolder().c_str(), 01777); // the stand-in writes as the user it runs as
+    std::filesystem::create_directories(root.Path() + account->home);
+    (void)chown((root.Path() + account->home).c_str(), account->uid, account->gid);
+
+    qor_test::CommandRun run = qor_test::RunCommandMain(
+        RunQorSched, "qorsched",
+        {"-u", account->name, "add", "snapshot", "--name", "Theirs", "--daily", "01:00"});
+    EXPECT_EQ(run.status, kQorSchedExitOK) << run.err;
+    const std::string tab = root.CrontabFolder() + "/" + account->name;
+    EXPECT_NE(qor_test::ReadFile(tab).find("Name=Theirs "), std::string::npos);
+    struct stat status;
+    ASSERT_EQ(stat(tab.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, account->uid) << "written by the user, not by root";
+    EXPECT_FALSE(std::filesystem::exists(root.CrontabFolder() + "/root"));
+
+    run = qor_test::RunCommandMain(RunQorSched, "qorsched", {"-u", "no-such-user", "list"});
+    EXPECT_EQ(run.status, kQorSchedExitUsage);
+    EXPECT_EQ(run.err, "qorsched: there is no user \"no-such-user\"\n");
 }
 
 } // namespace
