@@ -185,7 +185,8 @@ int QorSchedAdd(const QorSchedContext& context) {
     else if (task)
         status = AddScheduledTask(block, task, 0);
     if (status != 0) {
-        (void)CloseCrontabTasks(block); // the block is not saved: its flag is still clear
+        block->SetDirtyFlag(false); // nothing half made is saved
+        (void)CloseCrontabTasks(block);
         fprintf(context.err, _("qorsched: the task could not be made (error %d)\n"), int(status));
         return kQorSchedExitRefused;
     }
