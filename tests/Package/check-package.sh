@@ -129,7 +129,7 @@ run postrm purge
 
 # --- Debian's package checker: no error or warning beyond the overrides the package carries ---
 if command -v lintian >/dev/null; then
-    lintian --fail-on error,warning --no-tag-display-limit "$deb" >"$work/lintian" 2>&1 ||
+    lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1 ||
         fail "lintian: $(cat "$work/lintian")"
     bash -n "$tree/usr/share/bash-completion/completions/qorsched" || fail "completion does not parse"
 else
