@@ -52,5 +52,16 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
 
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/copyright
   DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/tavrin-scheduler" COMPONENT manuals)
+# The changelog (changelog.gz: the package is native, its version has no Debian revision), and lintian's overrides with their reasons.
+set(qorsched_changelog "${CMAKE_CURRENT_BINARY_DIR}/changelog.gz")
+add_custom_command(OUTPUT "${qorsched_changelog}"
+  COMMAND gzip -9 -n -c "${CMAKE_CURRENT_LIST_DIR}/debian/changelog" > "${qorsched_changelog}"
+  DEPENDS "${CMAKE_CURRENT_LIST_DIR}/debian/changelog")
+add_custom_target(QorSchedChangelog ALL DEPENDS "${qorsched_changelog}")
+install(FILES "${qorsched_changelog}"
+  DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/tavrin-scheduler" COMPONENT manuals)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides
+  DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides" RENAME tavrin-scheduler
+  COMPONENT manuals)
 
 include(CPack)

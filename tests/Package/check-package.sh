@@ -62,7 +62,10 @@ done
 for file in "$scheduler/QorSecondaryLaunch.app/Contents/Info.plist" "$bundle/Contents/Info.plist" \
     "$bundle/Contents/Resources/TavrinScheduler.svg" "$unit" "$autostart" "$menu" \
     /usr/share/icons/hicolor/scalable/apps/com.qorvanix.TavrinScheduler.svg \
-    /usr/share/doc/tavrin-scheduler/copyright /usr/share/man/man1/qorsched.1.gz \
+    /usr/share/doc/tavrin-scheduler/copyright /usr/share/doc/tavrin-scheduler/changelog.gz \
+    /usr/share/lintian/overrides/tavrin-scheduler /usr/share/bash-completion/completions/qorsched \
+    /usr/share/locale/fr/LC_MESSAGES/qorsched.mo \
+    /usr/share/man/man1/qorsched.1.gz \
     /usr/share/man/man1/tavrin-scheduler.1.gz /usr/share/man/man8/taskKicker.8.gz \
     /usr/share/man/man8/TavrinMissedTasks.8.gz; do
     expect "- rw-r--r-- $file"
@@ -72,7 +75,7 @@ expect "l rwxrwxrwx /usr/bin/tavrin-scheduler -> $bundle/Contents/MacOS/Tavrin S
 # Folders 0755; files only under the suite's root and the places the system looks in.
 while read -r line; do fail "folder mode: $line"; done < <(grep -E '^d ' "$work/contents" |
     grep -v '^d rwxr-xr-x ')
-allowed="^($root/|/usr/bin/(qorsched|tavrin-scheduler)\$|/usr/share/(applications|icons/hicolor|man/man[18]|doc/tavrin-scheduler)/|$unit\$|$autostart\$)"
+allowed="^($root/|/usr/bin/(qorsched|tavrin-scheduler)\$|/usr/share/(applications|icons/hicolor|man/man[18]|doc/tavrin-scheduler)/|/usr/share/bash-completion/completions/qorsched\$|/usr/share/lintian/overrides/tavrin-scheduler\$|/usr/share/locale/fr/LC_MESSAGES/qorsched\.mo\$|$unit\$|$autostart\$)"
 while read -r stray; do fail "file outside the suite's places: $stray"; done < <(
     grep -E '^[-l] ' "$work/contents" | sed -E 's/^. [^ ]+ //; s/ -> .*//' | grep -Ev "$allowed")
 
@@ -123,6 +126,15 @@ run postrm purge
 [ -e "$tree/var/lib/TavrinMissedTasks" ] && fail "purge left /var/lib/TavrinMissedTasks"
 [ -n "$(ls -A "$tree/var/lib/systemd/deb-systemd-helper-enabled" 2>/dev/null)" ] &&
     fail "purge left deb-systemd-helper state: $(ls -A "$tree/var/lib/systemd/deb-systemd-helper-enabled")"
+
+# --- Debian's package checker: no error or warning beyond the overrides the package carries ---
+if command -v lintian >/dev/null; then
+    lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1 ||
+        fail "lintian: $(cat "$work/lintian")"
+    bash -n "$tree/usr/share/bash-completion/completions/qorsched" || fail "completion does not parse"
+else
+    fail "lintian is not installed"
+fi
 
 if [ "$failures" -ne 0 ]; then
     echo "$deb: $failures problem(s)" >&2

@@ -1,30 +1,37 @@
 #include "QorSchedCommands.h"
 
 #include "Crontab.h"
+#include "CrontabLock.h"
 #include "CrontabTasks.h"
+#include "QorSchedContext.h"
+#include "QorSchedText.h"
+#include "QorSchedUser.h"
 #include "QorScheduleErr.h"
 #include "TaskDescription.h"
 #include "TaskFire.h"
 #include "TaskListing.h"
 #include "ZQorScheduledTaskArray.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 namespace {
 
-struct Context {
-    const char* argument; // the command's argument, or null
-    FILE* out;
-    FILE* err;
-};
+using Context = QorSchedContext;
 
 struct Command {
     const char* name;
     const char* argument; // what the argument is called in the help, or null for none
     const char* summary;
     int (*run)(const Context& context);
+    const char* usage; // the command's own usage for COMMAND --help, or null: name and argument
+    bool ownArguments; // the command reads its arguments and options itself
 };
+
+const char* Argument(const Context& context) {
+    return context.args.empty() ? nullptr : context.args[0].c_str();
+}
 
 int Help(const Context& context);
 int List(const Context& context);
@@ -33,16 +40,52 @@ int Disable(const Context& context);
 int Delete(const Context& context);
 int Fire(const Context& context);
 
+constexpr const char* kAddUsage =
+    N_("Usage: qorsched add KIND --name NAME SCHEDULE [--target PATH] [--product PRODUCT] "
+       "[--disabled]\n\n"
+       "Adds a task as the product's task editor makes it.\n\n"
+       "KIND      scan, update, snapshot or defrag\n"
+       "SCHEDULE  --daily HH:MM, --weekly DAY HH:MM (DAY: sun, mon, ... sat),\n"
+       "          --monthly D HH:MM (D: 1 to 28) or --yearly MM-DD HH:MM\n"
+       "--target PATH       scan tasks: the full path of the disk, folder or file to scan\n"
+       "--product PRODUCT   update tasks: all (the default), definitions, ombrix, gearbox,\n"
+       "                    palisade, veilguard or renovix\n"
+       "--disabled          add the task disabled\n");
+constexpr const char* kEditUsage =
+    N_("Usage: qorsched edit N [--name NAME] [SCHEDULE] [--target PATH] [--product PRODUCT]\n"
+       "                       [--enabled | --disabled]\n\n"
+       "Changes only the given entries of the task at position N; SCHEDULE and the options are\n"
+       "those of qorsched add. A task's kind cannot change.\n");
+constexpr const char* kExportUsage = N_(
+    "Usage: qorsched export [--json]\n\n"
+    "Writes your tasks as a task file (JSON) to the standard output; qorsched apply reads it.\n");
+constexpr const char* kApplyUsage =
+    N_("Usage: qorsched apply FILE [--prune] [--dry-run]\n\n"
+       "Makes your tasks equal to the task file (- for the standard input): adds the tasks that\n"
+       "are missing and changes those that differ, matching tasks by name, and prints what it\n"
+       "changed; \"No change.\" when nothing differs.\n"
+       "--prune     also delete the tasks that the file does not hold\n"
+       "--dry-run   print what would change, change nothing\n");
+
 const Command kCommands[] = {
     {"list", nullptr,
-     "show the tasks: position, state, name, kind, schedule, next and previous "
-     "launch, and the cron line",
-     List},
-    {"enable", "N", "enable the task at position N", Enable},
-    {"disable", "N", "disable the task at position N (it stays in the crontab)", Disable},
-    {"delete", "N", "delete the task at position N", Delete},
-    {"fire", "N", "run task N's launcher command now, as cron runs it at the task's minute", Fire},
-    {"help", nullptr, "show this help", Help},
+     N_("show the tasks: position, state, name, kind, schedule, next and previous "
+        "launch, and the cron line"),
+     List, nullptr, false},
+    {"add", "KIND ...", N_("add a task (scan, update, snapshot or defrag)"), QorSchedAdd, kAddUsage,
+     true},
+    {"edit", "N ...", N_("change the given entries of the task at position N"), QorSchedEdit,
+     kEditUsage, true},
+    {"enable", "N", N_("enable the task at position N"), Enable, nullptr, false},
+    {"disable", "N", N_("disable the task at position N (it stays in the crontab)"), Disable,
+     nullptr, false},
+    {"delete", "N", N_("delete the task at position N"), Delete, nullptr, false},
+    {"fire", "N", N_("run task N's launcher command now, as cron runs it at the task's minute"),
+     Fire, nullptr, false},
+    {"export", nullptr, N_("write your tasks as a task file (JSON)"), QorSchedExport, kExportUsage,
+     true},
+    {"apply", "FILE", N_("make your tasks equal to a task file"), QorSchedApply, kApplyUsage, true},
+    {"help", nullptr, N_("show this help"), Help, nullptr, false},
 };
 
 const Command* FindCommand(const char* name) {
@@ -56,18 +99,22 @@ const Command* FindCommand(const char* name) {
 }
 
 void PrintUsage(FILE* stream) {
-    fprintf(stream, "Usage: qorsched COMMAND [N]\n\n"
-                    "Shows and changes the scheduled tasks kept in your crontab.\n\n"
-                    "Commands:\n");
+    fprintf(stream, "%s",
+            _("Usage: qorsched [-u USER] COMMAND [ARGUMENTS]\n\n"
+              "Shows and changes the scheduled tasks kept in your crontab.\n\n"
+              "Commands:\n"));
     for (const Command& command : kCommands) {
         std::string call = std::string(command.name) +
                            (command.argument ? std::string(" ") + command.argument : "");
-        fprintf(stream, "  %-12s %s\n", call.c_str(), command.summary);
+        fprintf(stream, "  %-12s %s\n", call.c_str(), _(command.summary));
     }
-    fprintf(stream, "\nN is a task's position as qorsched list shows it.\n\n"
-                    "Exit status: 0 done, 1 the crontab could not be read or saved, 2 wrong "
-                    "usage,\n3 no task at that position, 4 the fired task's launcher command "
-                    "failed.\n");
+    fprintf(stream, "%s",
+            _("\nN is a task's position as qorsched list shows it. qorsched COMMAND --help "
+              "shows a\ncommand's options. The super-user works on USER's crontab with "
+              "-u USER.\n\n"
+              "Exit status: 0 done, 1 the crontab could not be read or saved, 2 wrong "
+              "usage,\n3 no task at that position, 4 the fired task's launcher command "
+              "failed,\n5 a task or task file was refused.\n"));
 }
 
 int Help(const Context& context) {
@@ -75,59 +122,69 @@ int Help(const Context& context) {
     return kQorSchedExitOK;
 }
 
-std::string UserName() {
+} // namespace
+
+std::string QorSchedUserName() {
     std::string name;
-    return QorCurrentCrontab().EffectiveUserName(&name) ? name : "this user";
+    return QorCurrentCrontab().EffectiveUserName(&name) ? name : _("this user");
 }
 
-int ReportCrontabError(const Context& context, int32_t err, bool saving) {
+int QorSchedReportCrontabError(const Context& context, int32_t err, bool saving) {
     if (err == kQorSchedErrNoAccount) {
-        fprintf(context.err, "qorsched: your user ID has no account entry, so it has no crontab\n");
+        fprintf(context.err, "%s",
+                _("qorsched: your user ID has no account entry, so it has no crontab\n"));
     } else if (err == kQorSchedErrBlockChanged) {
-        fprintf(context.err, "qorsched: the tasks in your crontab were changed by another program "
-                             "meanwhile; run the command again\n");
+        fprintf(context.err, "%s",
+                _("qorsched: the tasks in your crontab were changed by another program "
+                  "meanwhile; run the command again\n"));
     } else if (err == kQorSchedErrUnwritableTask) {
-        fprintf(context.err, "qorsched: a task holds text that cannot go into a crontab entry "
-                             "(an empty name, or a quote, \"$\", \"`\", \"\\\", \"%%\" or a "
-                             "control character)\n");
+        fprintf(context.err, "%s",
+                _("qorsched: a task holds text that cannot go into a crontab entry (an empty "
+                  "name, or a quote, \"$\", \"`\", \"\\\", \"%\" or a control character)\n"));
     } else if (err == kQorSchedErrCrontabList || err == kQorSchedErrCrontabSave) {
         std::string message = QorLastCrontabMessage();
         for (size_t end; (end = message.find('\n')) != std::string::npos;)
             message.replace(end, 1, "; ");
-        fprintf(context.err, "qorsched: cannot %s your crontab: %s\n",
-                err == kQorSchedErrCrontabList ? "read" : "save", QorDisplayText(message).c_str());
+        fprintf(context.err,
+                err == kQorSchedErrCrontabList ? _("qorsched: cannot read your crontab: %s\n")
+                                               : _("qorsched: cannot save your crontab: %s\n"),
+                QorDisplayText(message).c_str());
     } else {
-        fprintf(context.err, "qorsched: cannot %s your crontab (error %d)\n",
-                saving ? "save" : "read", int(err));
+        fprintf(context.err,
+                saving ? _("qorsched: cannot save your crontab (error %d)\n")
+                       : _("qorsched: cannot read your crontab (error %d)\n"),
+                int(err));
     }
     if (saving)
-        fprintf(context.err, "qorsched: your crontab was not changed\n");
+        fprintf(context.err, "%s", _("qorsched: your crontab was not changed\n"));
     return kQorSchedExitCrontab;
 }
 
-constexpr char kUnreadableNote[] =
-    "some entries of the task block could not be read; a change saved now leaves them out";
+const char kQorSchedUnreadableNote[] =
+    N_("some entries of the task block could not be read; a change saved now leaves them out");
 
 // The block as it is in the crontab; only what the command changes marks it for saving.
-ZQorScheduledTaskArray* OpenBlock(const Context& context, int* outExit) {
+ZQorScheduledTaskArray* QorSchedOpenBlock(const Context& context, int* outExit) {
     int32_t err = 0;
     ZQorScheduledTaskArray* block = OpenCrontabTasks(&err);
     if (!block) {
-        *outExit = ReportCrontabError(context, err, false);
+        *outExit = QorSchedReportCrontabError(context, err, false);
         return nullptr;
     }
     block->SetDirtyFlag(false);
     return block;
 }
 
+namespace {
+
 int List(const Context& context) {
     int exitStatus = kQorSchedExitOK;
-    ZQorScheduledTaskArray* block = OpenBlock(context, &exitStatus);
+    ZQorScheduledTaskArray* block = QorSchedOpenBlock(context, &exitStatus);
     if (!block)
         return exitStatus;
-    QorPrintTaskList(block, UserName(), context.out);
+    QorPrintTaskList(block, QorSchedUserName(), context.out);
     if (block->GetReadStatus() != 0)
-        fprintf(context.out, "\nNote: %s.\n", kUnreadableNote);
+        fprintf(context.out, _("\nNote: %s.\n"), _(kQorSchedUnreadableNote));
     (void)CloseCrontabTasks(block);
     return kQorSchedExitOK;
 }
@@ -146,26 +203,31 @@ bool ParsePosition(const char* text, uint32_t* outPosition) {
     return value >= 1;
 }
 
-// The block and its task at the position the command's argument names; null, with the exit
-// status in outExit, when there is none.
-ZQorScheduledTaskArray* OpenBlockAt(const Context& context, uint32_t* outPosition, int* outExit) {
+} // namespace
+
+ZQorScheduledTaskArray* QorSchedOpenBlockAt(const Context& context, const char* text,
+                                            uint32_t* outPosition, int* outExit) {
     uint32_t position = 0;
-    if (!ParsePosition(context.argument, &position)) {
+    if (!ParsePosition(text, &position)) {
         fprintf(context.err,
-                "qorsched: \"%s\" is not a task position; positions are the numbers 1, 2, ... "
-                "that qorsched list shows\n",
-                QorDisplayText(context.argument ? context.argument : "").c_str());
+                _("qorsched: \"%s\" is not a task position; positions are the numbers 1, 2, ... "
+                  "that qorsched list shows\n"),
+                QorDisplayText(text ? text : "").c_str());
         *outExit = kQorSchedExitUsage;
         return nullptr;
     }
-    ZQorScheduledTaskArray* block = OpenBlock(context, outExit);
+    ZQorScheduledTaskArray* block = QorSchedOpenBlock(context, outExit);
     if (!block)
         return nullptr;
     uint32_t count = block->GetNumItems();
     if (position > count) {
         fprintf(context.err,
-                "qorsched: there is no task at position %u; your crontab has %u task%s\n", position,
-                count, count == 1 ? "" : "s");
+                QorSchedPlural("qorsched: there is no task at position %u; your crontab has %u "
+                               "task\n",
+                               "qorsched: there is no task at position %u; your crontab has %u "
+                               "tasks\n",
+                               count),
+                position, count);
         (void)CloseCrontabTasks(block);
         *outExit = kQorSchedExitNoTask;
         return nullptr;
@@ -174,9 +236,17 @@ ZQorScheduledTaskArray* OpenBlockAt(const Context& context, uint32_t* outPositio
     return block;
 }
 
+namespace {
+
+// The block and its task at the position the command's argument names.
+ZQorScheduledTaskArray* OpenBlockAt(const Context& context, uint32_t* outPosition, int* outExit) {
+    return QorSchedOpenBlockAt(context, Argument(context), outPosition, outExit);
+}
+
 enum class Change { kEnable, kDisable, kDelete };
 
 int ChangeTask(const Context& context, Change change) {
+    QorCrontabWriteLock lock;
     uint32_t position = 0;
     int exitStatus = kQorSchedExitOK;
     ZQorScheduledTaskArray* block = OpenBlockAt(context, &position, &exitStatus);
@@ -190,26 +260,28 @@ int ChangeTask(const Context& context, Change change) {
     case Change::kDisable: {
         int16_t enabled = change == Change::kEnable ? 1 : 0;
         if ((GetTaskEnabled(task) != 0) == (enabled != 0)) {
-            fprintf(context.out, "Task %u, \"%s\", is already %s.\n", position, name.c_str(),
-                    enabled ? "enabled" : "disabled");
+            fprintf(context.out,
+                    enabled ? _("Task %u, \"%s\", is already enabled.\n")
+                            : _("Task %u, \"%s\", is already disabled.\n"),
+                    position, name.c_str());
             (void)CloseCrontabTasks(block);
             return kQorSchedExitOK;
         }
         SetTaskEnabled(task, enabled);
-        done = enabled ? "Enabled" : "Disabled";
+        done = enabled ? _("Enabled task %u, \"%s\".\n") : _("Disabled task %u, \"%s\".\n");
         break;
     }
     case Change::kDelete:
         RemoveScheduledTask(task);
-        done = "Deleted";
+        done = _("Deleted task %u, \"%s\".\n");
         break;
     }
     if (block->GetReadStatus() != 0)
-        fprintf(context.err, "qorsched: warning: %s\n", kUnreadableNote);
+        fprintf(context.err, _("qorsched: warning: %s\n"), _(kQorSchedUnreadableNote));
     int32_t err = CloseCrontabTasks(block);
     if (err != 0)
-        return ReportCrontabError(context, err, true);
-    fprintf(context.out, "%s task %u, \"%s\".\n", done, position, name.c_str());
+        return QorSchedReportCrontabError(context, err, true);
+    fprintf(context.out, done, position, name.c_str());
     return kQorSchedExitOK;
 }
 
@@ -234,19 +306,24 @@ std::string ShownArgument(const std::string& argument) {
     return quoted + "'";
 }
 
-// What the launcher's commonest failing exit statuses (the low 8 bits of its result) mean.
-const char* LauncherStatusText(int exitStatus) {
+// The message for the launcher's failing exit status (the low 8 bits of its result), with what
+// the commonest ones mean.
+const char* LauncherFailureText(int exitStatus) {
     switch (exitStatus) {
     case 1003 & 0xFF:
-        return " (1003: you are not at the console, so the launch was left for your next "
-               "graphical login)";
+        return _("qorsched: the launcher command ended with exit status %d (1003: you are not at "
+                 "the console, so the launch was left for your next graphical login); its result "
+                 "line in the system log says more\n");
     case 1007 & 0xFF:
     case 1008 & 0xFF:
-        return " (the launch could not be left for your next login)";
+        return _("qorsched: the launcher command ended with exit status %d (the launch could not "
+                 "be left for your next login); its result line in the system log says more\n");
     case -43 & 0xFF:
-        return " (-43: the secondary launcher is not installed)";
+        return _("qorsched: the launcher command ended with exit status %d (-43: the secondary "
+                 "launcher is not installed); its result line in the system log says more\n");
     default:
-        return "";
+        return _("qorsched: the launcher command ended with exit status %d; its result line in "
+                 "the system log says more\n");
     }
 }
 
@@ -264,13 +341,16 @@ int Fire(const Context& context) {
     const bool prepared = QorPrepareTaskRun(task, &run, &why);
     (void)CloseCrontabTasks(block); // nothing was changed, so nothing is written
     if (!prepared) {
-        fprintf(context.err, "qorsched: cannot fire task %u, \"%s\": %s\n", position, name.c_str(),
-                why.c_str());
+        fprintf(context.err, _("qorsched: cannot fire task %u, \"%s\": %s\n"), position,
+                name.c_str(), why.c_str());
         return kQorSchedExitFire;
     }
 
-    fprintf(context.out, "Firing task %u, \"%s\"%s, as cron would:\n ", position, name.c_str(),
-            enabled ? "" : " (disabled: cron does not fire it, but it runs now)");
+    fprintf(context.out,
+            enabled ? _("Firing task %u, \"%s\", as cron would:\n ")
+                    : _("Firing task %u, \"%s\" (disabled: cron does not fire it, but it runs "
+                        "now), as cron would:\n "),
+            position, name.c_str());
     for (const std::string& argument : run.argv)
         fprintf(context.out, " %s", ShownArgument(argument).c_str());
     fprintf(context.out, "\n");
@@ -278,41 +358,69 @@ int Fire(const Context& context) {
 
     int launcherStatus = 0;
     if (int error = QorRunTask(run, &launcherStatus)) {
-        fprintf(context.err, "qorsched: cannot run %s: %s\n", QorDisplayText(run.argv[0]).c_str(),
-                strerror(error));
+        fprintf(context.err, _("qorsched: cannot run %s: %s\n"),
+                QorDisplayText(run.argv[0]).c_str(), strerror(error));
         return kQorSchedExitFire;
     }
     if (launcherStatus != 0) {
-        fprintf(context.err,
-                "qorsched: the launcher command ended with exit status %d%s; its result line in "
-                "the system log says more\n",
-                launcherStatus, LauncherStatusText(launcherStatus));
+        fprintf(context.err, LauncherFailureText(launcherStatus), launcherStatus);
         return kQorSchedExitFire;
     }
-    fprintf(context.out, "The launcher command ended with exit status 0.\n");
+    fprintf(context.out, "%s", _("The launcher command ended with exit status 0.\n"));
     return kQorSchedExitOK;
 }
 } // namespace
 
-int RunQorSched(int argc, char** argv, FILE* out, FILE* err) {
-    if (argc < 2) {
+namespace {
+
+// One command with its arguments, for the effective user.
+int RunCommand(const std::vector<std::string>& words, FILE* out, FILE* err) {
+    if (words.empty()) {
         PrintUsage(err);
         return kQorSchedExitUsage;
     }
-    const Command* command = FindCommand(argv[1]);
+    const Command* command = FindCommand(words[0].c_str());
     if (!command) {
-        fprintf(err, "qorsched: unknown command \"%s\"\nTry \"qorsched --help\".\n",
-                QorDisplayText(argv[1]).c_str());
+        fprintf(err, _("qorsched: unknown command \"%s\"\nTry \"qorsched --help\".\n"),
+                QorDisplayText(words[0]).c_str());
         return kQorSchedExitUsage;
     }
-    int wanted = command->argument ? 3 : 2;
-    if (argc != wanted) {
-        if (command->argument)
-            fprintf(err, "qorsched: %s needs exactly one %s: qorsched %s %s\n", command->name,
-                    command->argument, command->name, command->argument);
+    const std::vector<std::string> args(words.begin() + 1, words.end());
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h") &&
+        strcmp(command->name, "help") != 0) {
+        if (command->usage)
+            fputs(_(command->usage), out);
         else
-            fprintf(err, "qorsched: %s takes no argument\n", command->name);
+            fprintf(out, _("Usage: qorsched %s%s%s\n\n%s.\n"), command->name,
+                    command->argument ? " " : "", command->argument ? command->argument : "",
+                    _(command->summary));
+        return kQorSchedExitOK;
+    }
+    if (!command->ownArguments) {
+        const size_t wanted = command->argument ? 1 : 0;
+        if (args.size() != wanted) {
+            if (command->argument)
+                fprintf(err, _("qorsched: %s needs exactly one %s: qorsched %s %s\n"),
+                        command->name, command->argument, command->name, command->argument);
+            else
+                fprintf(err, _("qorsched: %s takes no argument\n"), command->name);
+            return kQorSchedExitUsage;
+        }
+    }
+    return command->run(Context{args, out, err});
+}
+
+} // namespace
+
+int RunQorSched(int argc, char** argv, FILE* out, FILE* err) {
+    std::vector<std::string> words(argv + std::min(argc, 1), argv + argc);
+    if (words.empty() || words[0] != "-u")
+        return RunCommand(words, out, err);
+    if (words.size() < 2) {
+        fprintf(err, "%s", _("qorsched: -u needs a user name: qorsched -u USER COMMAND\n"));
         return kQorSchedExitUsage;
     }
-    return command->run(Context{command->argument ? argv[2] : nullptr, out, err});
+    const std::string user = words[1];
+    words.erase(words.begin(), words.begin() + 2);
+    return QorSchedAsUser(user, err, [&] { return RunCommand(words, out, err); });
 }

@@ -1,5 +1,6 @@
 #include "TaskDescription.h"
 
+#include "QorSchedText.h"
 #include "QorScheduleThrows.h"
 
 #include <cstdio>
@@ -8,11 +9,13 @@
 
 namespace {
 
-const char* const kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                 "Thursday", "Friday", "Saturday"};
-const char* const kMonths[] = {"January",   "February", "March",    "April",
-                               "May",       "June",     "July",     "August",
-                               "September", "October",  "November", "December"};
+const char* const kWeekdays[] = {N_("Sunday"),   N_("Monday"), N_("Tuesday"), N_("Wednesday"),
+                                 N_("Thursday"), N_("Friday"), N_("Saturday")};
+const char* const kShortWeekdays[] = {N_("Sun"), N_("Mon"), N_("Tue"), N_("Wed"),
+                                      N_("Thu"), N_("Fri"), N_("Sat")};
+const char* const kMonths[] = {N_("January"),   N_("February"), N_("March"),    N_("April"),
+                               N_("May"),       N_("June"),     N_("July"),     N_("August"),
+                               N_("September"), N_("October"),  N_("November"), N_("December")};
 
 std::string Field(int16_t value) {
     return value == -1 ? "*" : std::to_string(value);
@@ -62,35 +65,38 @@ size_t SequenceLength(const unsigned char* text, size_t available) {
 std::string QorTaskKindText(int16_t eventType) {
     switch (eventType) {
     case ZQorScheduledTask::kProductUpdate:
-        return "Product update";
+        return _("Product update");
     case ZQorScheduledTask::kVirusScan:
-        return "Virus scan";
+        return _("Virus scan");
     case ZQorScheduledTask::kSnapshot:
-        return "Snapshot";
+        return _("Snapshot");
     case ZQorScheduledTask::kDefragmentation:
-        return "Defragmentation";
+        return _("Defragmentation");
     default:
-        return "Kind " + std::to_string(eventType);
+        return QorSchedFormat(_("Kind %d"), int(eventType));
     }
 }
 
 std::string QorScheduleText(int16_t schedType, const ZQorScheduledTask::TaskTime& time) {
-    std::string at = " at " + ClockText(time);
+    const std::string at = ClockText(time);
+    const std::string day = Field(time.day), month = Field(time.month);
     switch (schedType) {
     case ZQorScheduledTask::kMonthly:
-        return "Monthly on day " + Field(time.day) + at;
+        return QorSchedFormat(_("Monthly on day %s at %s"), day.c_str(), at.c_str());
     case ZQorScheduledTask::kWeekly:
         if (time.day >= 0 && time.day <= 6)
-            return std::string("Every ") + kWeekdays[time.day] + at;
-        return "Weekly on day " + Field(time.day) + at;
+            return QorSchedFormat(_("Every %s at %s"), _(kWeekdays[time.day]), at.c_str());
+        return QorSchedFormat(_("Weekly on day %s at %s"), day.c_str(), at.c_str());
     case ZQorScheduledTask::kDaily:
-        return "Every day" + at;
+        return QorSchedFormat(_("Every day at %s"), at.c_str());
     case ZQorScheduledTask::kOneTime:
         if (time.month >= 1 && time.month <= 12)
-            return "Yearly on " + Field(time.day) + " " + kMonths[time.month - 1] + at;
-        return "Yearly on day " + Field(time.day) + " of month " + Field(time.month) + at;
+            return QorSchedFormat(_("Yearly on %s %s at %s"), day.c_str(),
+                                  _(kMonths[time.month - 1]), at.c_str());
+        return QorSchedFormat(_("Yearly on day %s of month %s at %s"), day.c_str(), month.c_str(),
+                              at.c_str());
     default:
-        return "Schedule type " + std::to_string(schedType) + at;
+        return QorSchedFormat(_("Schedule type %d at %s"), int(schedType), at.c_str());
     }
 }
 
@@ -104,9 +110,9 @@ std::string QorLaunchTimeText(const ZQorScheduledTask::GenericTimeRec& time) {
     time_t noon = timegm(&date);
     gmtime_r(&noon, &date);
     char text[40];
-    snprintf(text, sizeof text, "%.3s %04d-%02d-%02d %02d:%02d", kWeekdays[date.tm_wday], time.year,
-             time.month, time.day, time.hour, time.minute);
-    return text;
+    snprintf(text, sizeof text, " %04d-%02d-%02d %02d:%02d", time.year, time.month, time.day,
+             time.hour, time.minute);
+    return _(kShortWeekdays[date.tm_wday]) + std::string(text);
 }
 
 std::string QorDisplayText(const std::string& bytes) {

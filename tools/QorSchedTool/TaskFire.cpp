@@ -1,6 +1,7 @@
 #include "TaskFire.h"
 
 #include "LaunchJournal.h"
+#include "QorSchedText.h"
 #include "Spawn.h"
 #include "TaskOwner.h"
 #include "ZQorScheduledTask.h"
@@ -11,12 +12,12 @@
 
 bool QorPrepareTaskRun(ZQorScheduledTask* task, QorTaskRun* outRun, std::string* outWhy) {
     if (!task || !task->GetTaskDescriptor()) {
-        *outWhy = "the task has no launch descriptor";
+        *outWhy = _("the task has no launch descriptor");
         return false;
     }
     QorTaskOwner owner;
     if (!QorLookUpTaskOwner(geteuid(), &owner)) {
-        *outWhy = "your user ID has no account with a home folder";
+        *outWhy = _("your user ID has no account with a home folder");
         return false;
     }
     ZQorScheduledTaskExec* exec = QorNewTaskExec(task, getpid());
@@ -26,7 +27,7 @@ bool QorPrepareTaskRun(ZQorScheduledTask* task, QorTaskRun* outRun, std::string*
         run.argv.emplace_back(exec->mExecArgs[i]);
     exec->Release();
     if (run.argv.empty()) {
-        *outWhy = "the launcher's arguments could not be built";
+        *outWhy = _("the launcher's arguments could not be built");
         return false;
     }
     run.environment = QorTaskEnvironment(owner);

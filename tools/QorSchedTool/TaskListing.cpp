@@ -1,6 +1,7 @@
 #include "TaskListing.h"
 
 #include "CrontabTasks.h"
+#include "QorSchedText.h"
 #include "TaskDescription.h"
 #include "ZQorScheduledTaskArray.h"
 
@@ -13,7 +14,11 @@ namespace {
 constexpr size_t kColumns = 7;
 using Row = std::array<std::string, kColumns>;
 
-const Row kHeadings = {"#", "State", "Name", "Kind", "Schedule", "Next launch", "Previous launch"};
+// The column headings in the user's language.
+Row Headings() {
+    return {"#",           _("State"),       _("Name"),           _("Kind"),
+            _("Schedule"), _("Next launch"), _("Previous launch")};
+}
 
 std::string LaunchText(ZQorScheduledTask* task, bool previous) {
     // A disabled task is not run by cron: it has no launch times.
@@ -27,7 +32,7 @@ std::string LaunchText(ZQorScheduledTask* task, bool previous) {
 
 Row RowFor(uint32_t position, ZQorScheduledTask* task) {
     return {std::to_string(position),
-            task->GetTaskEnabled() ? "enabled" : "disabled",
+            task->GetTaskEnabled() ? _("enabled") : _("disabled"),
             QorDisplayText(task->GetTaskNamePtr()),
             QorTaskKindText(task->GetTaskEventType()),
             QorScheduleText(task->GetTaskScheduleType(), task->mTime),
@@ -55,7 +60,7 @@ void PrintRow(const Row& row, const std::array<size_t, kColumns>& widths, FILE* 
 void QorPrintTaskList(ZQorScheduledTaskArray* block, const std::string& userName, FILE* out) {
     uint32_t count = block->GetNumItems();
     if (count == 0) {
-        fprintf(out, "No scheduled tasks in the crontab of %s.\n", userName.c_str());
+        fprintf(out, _("No scheduled tasks in the crontab of %s.\n"), userName.c_str());
         return;
     }
     std::vector<Row> rows;
@@ -68,19 +73,22 @@ void QorPrintTaskList(ZQorScheduledTaskArray* block, const std::string& userName
             cronLine.erase(0, 1);
         cronLines.push_back(QorDisplayText(cronLine));
     }
+    const Row headings = Headings();
     std::array<size_t, kColumns> widths;
     for (size_t column = 0; column < kColumns; ++column) {
-        widths[column] = QorDisplayWidth(kHeadings[column]);
+        widths[column] = QorDisplayWidth(headings[column]);
         for (const Row& row : rows)
             widths[column] = std::max(widths[column], QorDisplayWidth(row[column]));
     }
 
-    fprintf(out, "%u scheduled task%s in the crontab of %s:\n\n", count, count == 1 ? "" : "s",
-            userName.c_str());
-    PrintRow(kHeadings, widths, out);
+    fprintf(out,
+            QorSchedPlural("%u scheduled task in the crontab of %s:\n\n",
+                           "%u scheduled tasks in the crontab of %s:\n\n", count),
+            count, userName.c_str());
+    PrintRow(headings, widths, out);
     std::string indent(widths[0] + 3, ' ');
     for (uint32_t i = 0; i < count; ++i) {
         PrintRow(rows[i], widths, out);
-        fprintf(out, "%scron line: %s\n", indent.c_str(), cronLines[i].c_str());
+        fprintf(out, _("%scron line: %s\n"), indent.c_str(), cronLines[i].c_str());
     }
 }

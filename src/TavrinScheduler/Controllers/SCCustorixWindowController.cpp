@@ -1,6 +1,6 @@
 #include "SCCustorixWindowController.h"
 
-#include "FourCharCode.h"
+#include "QorTaskKind.h"
 #include "SCLocalizedString.h"
 #include "SCProductPaths.h"
 #include "SCStringKeys.h"
@@ -24,13 +24,9 @@ bool SCCustorixWindowController::init() {
 }
 
 int32_t SCCustorixWindowController::saveTask() {
-    mAEClass = QorCode("aevt");
-    mAEEventID = QorCode("oapp");
-    mEventType1 = 3;
-    mEventType2 = -1;
-    mCreator = 0;
-    setmExecPath(gDiskmateExecPath.value_or(QString()));
-    mSchedArgs = nullptr;
+    const QString execPath = gDiskmateExecPath.value_or(QString());
+    setDescriptor(QorKindDescriptorFor(QorTaskKind::kSnapshot, execPath.toStdString()));
+    setmExecPath(execPath);
     setmEventData(SCDefaultRunEventData());
     return SCWindowControllerBase::saveTask();
 }

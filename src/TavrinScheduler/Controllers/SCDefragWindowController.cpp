@@ -1,6 +1,6 @@
 #include "SCDefragWindowController.h"
 
-#include "FourCharCode.h"
+#include "QorTaskKind.h"
 #include "SCLocalizedString.h"
 #include "SCProductPaths.h"
 #include "SCStringKeys.h"
@@ -24,13 +24,9 @@ bool SCDefragWindowController::init() {
 }
 
 int32_t SCDefragWindowController::saveTask() {
-    mAEClass = QorCode("aevt");
-    mAEEventID = QorCode("oapp");
-    mEventType1 = 4;
-    mEventType2 = -1;
-    mCreator = 0;
-    setmExecPath(gDensorExecPath.value_or(QString()));
-    mSchedArgs = nullptr;
+    const QString execPath = gDensorExecPath.value_or(QString());
+    setDescriptor(QorKindDescriptorFor(QorTaskKind::kDefragmentation, execPath.toStdString()));
+    setmExecPath(execPath);
     setmEventData(SCDefaultRunEventData());
     return SCWindowControllerBase::saveTask();
 }

@@ -1,6 +1,6 @@
 #include "SCOmbrixWindowController.h"
 
-#include "FourCharCode.h"
+#include "QorTaskKind.h"
 #include "SCLocalizedString.h"
 #include "SCProductPaths.h"
 #include "SCScanTargetEventData.h"
@@ -85,10 +85,11 @@ bool SCOmbrixWindowController::isEventDataValid() {
                    [this](int returnCode) { didEndCloseNoSelectionSheet(returnCode); });
         return false;
     }
-    if (!SCCanStoreScanPath(target)) {
+    const QorScanTargetProblem problem = QorCheckScanTarget(target.toStdString());
+    if (problem != QorScanTargetProblem::kNone) {
         // The target goes into the crontab line that the shell runs; a path that does not fit
         // or that the shell or cron would read as something else is never written.
-        const bool tooLong = target.toUtf8().size() > kSCMaxScanPathBytes;
+        const bool tooLong = problem == QorScanTargetProblem::kTooLong;
         beginSheet({tooLong ? tr("The scan target's path is too long.")
                             : tr("The scan target cannot be scheduled."),
                     tr("OK"), QString(), QString(),
@@ -121,14 +122,8 @@ void SCOmbrixWindowController::populateFields() {
 
 int32_t SCOmbrixWindowController::saveTask() {
     const QString scanPath = gScanExecPath.value_or(QString());
-    mAEClass = QorCode("SCae");
-    mAEEventID = QorCode("OMsi");
-    mEventType1 = 2;
-    mEventType2 = -1;
-    mCreator = 0;
+    setDescriptor(QorKindDescriptorFor(QorTaskKind::kVirusScan, scanPath.toStdString()));
     setmExecPath(scanPath);
-    // The always-on component scans by itself; the command-line scanner is started with -n.
-    mSchedArgs = scanPath.contains(QLatin1String("Wardline")) ? nullptr : "n";
     setmEventData(eventDataFromPathName(mScanSelection->stringValue()));
     return SCWindowControllerBase::saveTask();
 }

@@ -1,7 +1,6 @@
 #include "SCRenovixWindowController.h"
 
-#include "FourCharCode.h"
-#include "QorProducts.h"
+#include "QorTaskKind.h"
 #include "SCLocalizedString.h"
 #include "SCProductPaths.h"
 #include "SCStringKeys.h"
@@ -14,36 +13,26 @@ namespace {
 
 const char* const kAllProductsKey = QT_TRANSLATE_NOOP("Localizable", "All Products");
 
-// The product names are shown as they are; the two other titles are localized.
-constexpr char kOmbrixTitle[] = "Tavrin Ombrix";
-constexpr char kGearboxTitle[] = "Tavrin Gearbox";
-constexpr char kPalisadeTitle[] = "Tavrin Palisade";
-constexpr char kRenovixTitle[] = "Renovix";
-constexpr char kVeilguardTitle[] = "Tavrin Veilguard";
-
 struct ProductRow {
     QString title;
     const char* argument;
+    const QorUpdateProduct* product;
 };
 
-// The menu's rows, in the order shown, with the update application's argument of each.
+// The menu's rows, in the order shown, with the update application's argument of each. The
+// product names are shown as they are; the two other titles are localized.
 std::vector<ProductRow> productRows() {
-    return {
-        {SCLocalizedString(kAllProductsKey), kSCUpdateAll},
-        {SCLocalizedString(kSCVirusDefinitionsKey), kSCUpdateDefinitions},
-        {QLatin1String(kOmbrixTitle), kSCUpdateOmbrix},
-        {QLatin1String(kGearboxTitle), kSCUpdateGearbox},
-        {QLatin1String(kPalisadeTitle), kSCUpdatePalisade},
-        {QLatin1String(kVeilguardTitle), kSCUpdateVeilguard},
-        {QLatin1String(kRenovixTitle), kSCUpdateRenovix},
-    };
-}
-
-void removeRow(QComboBox* menu, const QString& title) {
-    const int index = menu->findText(title);
-    if (index >= 0) {
-        menu->removeItem(index);
+    std::vector<ProductRow> rows;
+    for (const QorUpdateProduct& product : kQorUpdateProducts) {
+        QString title = QLatin1String(product.title);
+        if (product.argument == kQorUpdateAll) {
+            title = SCLocalizedString(kAllProductsKey);
+        } else if (product.argument == kQorUpdateDefinitions) {
+            title = SCLocalizedString(kSCVirusDefinitionsKey);
+        }
+        rows.push_back({title, product.argument, &product});
     }
+    return rows;
 }
 
 } // namespace
@@ -75,21 +64,11 @@ void SCRenovixWindowController::awakeFromNib() {
 
 void SCRenovixWindowController::populateProductMenu() {
     mProductButton->clear();
+    // Only the products that are installed can be updated; the rest have no row.
     for (const ProductRow& row : productRows()) {
-        mProductButton->addItem(row.title);
-    }
-    if (!IsModuleInstalled(0, kDiskmatePath, nullptr)) {
-        removeRow(mProductButton, QLatin1String(kGearboxTitle));
-    }
-    if (!IsModuleInstalled(0, GetScheduledScanPath(), nullptr)) {
-        removeRow(mProductButton, QLatin1String(kOmbrixTitle));
-        removeRow(mProductButton, SCLocalizedString(kSCVirusDefinitionsKey));
-    }
-    if (!IsModuleInstalled(kPalisadeCreatorCode, nullptr, nullptr)) {
-        removeRow(mProductButton, QLatin1String(kPalisadeTitle));
-    }
-    if (!IsModuleInstalled(kVeilguardCreatorCode, nullptr, nullptr)) {
-        removeRow(mProductButton, QLatin1String(kVeilguardTitle));
+        if (QorUpdateProductInstalled(*row.product)) {
+            mProductButton->addItem(row.title);
+        }
     }
 }
 
@@ -128,13 +107,9 @@ bool SCRenovixWindowController::isEventDataChanged() const {
 
 int32_t SCRenovixWindowController::saveTask() {
     settheEvent(mProductButton->currentText());
-    mAEClass = QorCode("aevt");
-    mAEEventID = QorCode("oapp");
-    mEventType1 = 1;
-    mEventType2 = -1;
-    mCreator = QorCode("    ");
-    setmExecPath(gRenovixExecPath.value_or(QString()));
-    mSchedArgs = "u";
+    const QString execPath = gRenovixExecPath.value_or(QString());
+    setDescriptor(QorKindDescriptorFor(QorTaskKind::kProductUpdate, execPath.toStdString()));
+    setmExecPath(execPath);
     setmEventData(mTheEventData);
     return SCWindowControllerBase::saveTask();
 }

@@ -2,6 +2,7 @@
 
 #include "CrontabTasks.h"
 #include "QorScheduleErr.h"
+#include "QorTaskKind.h"
 #include "SCCalendarMonthlyView.h"
 #include "SCCalendarView.h"
 #include "SCClockView.h"
@@ -42,8 +43,6 @@ constexpr int kAnnualIndex = 3;
 constexpr char kDailyTabIdentifier[] = "Daily";
 
 // The longest name a task keeps whole, in UTF-8 bytes.
-constexpr int kMaxTaskNameBytes = ZQorScheduledTask::kMaxSetNameChars;
-
 template <class Widget> Widget* outlet(QWidget* window, const char* name) {
     return window->findChild<Widget*>(QLatin1String(name));
 }
@@ -227,6 +226,15 @@ void SCWindowControllerBase::verifyDailyString(const SCNotification&) {
                  : tr("Based on the current time setting, this task will begin today."));
 }
 
+void SCWindowControllerBase::setDescriptor(const QorKindDescriptor& descriptor) {
+    mAEClass = descriptor.aeClass;
+    mAEEventID = descriptor.aeEventID;
+    mEventType1 = descriptor.eventType1;
+    mEventType2 = descriptor.eventType2;
+    mCreator = descriptor.creator;
+    mSchedArgs = descriptor.schedArgs;
+}
+
 int32_t SCWindowControllerBase::saveTask() {
     const int16_t hour = int16_t(mTimeView->selectedHour());
     const int16_t minute = int16_t(mTimeView->selectedMinute());
@@ -339,7 +347,7 @@ bool SCWindowControllerBase::isTaskDataValid() {
                    [this](int returnCode) { didEndCloseNoNameSheet(returnCode); });
         return false;
     }
-    if (name.toUtf8().size() > kMaxTaskNameBytes) {
+    if (QorCheckTaskName(name.toStdString()) == QorNameProblem::kTooLong) {
         // The task would keep only the start of the name.
         beginSheet({tr("The task name is too long."), tr("Enter Name"), QString(), QString(),
                     tr("Shorten the task name to save the task.")},

@@ -19,6 +19,7 @@ class SCClockView;
 class SCTaskDataModel;
 class SCTaskDataSource;
 class SCWeekView;
+struct QorKindDescriptor;
 struct SCNotification;
 struct SCSheetRequest;
 
@@ -140,6 +141,8 @@ protected:
     void showSaveFailedSheet(int32_t status);
     /// The product's icon shown at the top of the window.
     void setProductIcon(const QString& resource);
+    /// Sets the launch descriptor's fields to the task kind's.
+    void setDescriptor(const QorKindDescriptor& descriptor);
 
     void closeEvent(QCloseEvent* event) override;
     /// Escape is Cancel.

@@ -1,9 +1,9 @@
 #include "SCUpdateEventData.h"
 
 QString SCUpdateEventData(const char* argument) {
-    return QStringLiteral("\"exAG\" \"%1\"").arg(QLatin1String(argument));
+    return QString::fromStdString(QorUpdateEventData(argument));
 }
 
 QString SCDefaultRunEventData() {
-    return QStringLiteral("\"exAG\"  \"-d0\"");
+    return QString::fromStdString(QorDefaultRunEventData());
 }

@@ -1,18 +1,18 @@
 #pragma once
 
+#include "QorUpdateProducts.h"
+
 #include <QString>
 
-// The event data of the tasks that run a product program with arguments: the parameter type
-// "exAG" and the arguments, each between double quotes.
+// The application's names for the update and default-run event data of QorUpdateProducts.h.
 
-/// The product-update application's arguments: which product to update.
-inline constexpr char kSCUpdateOmbrix[] = "-update RVto";
-inline constexpr char kSCUpdateGearbox[] = "-update RVtg";
-inline constexpr char kSCUpdatePalisade[] = "-update RVpa";
-inline constexpr char kSCUpdateDefinitions[] = "-update RVdf";
-inline constexpr char kSCUpdateRenovix[] = "-update RVrv";
-inline constexpr char kSCUpdateAll[] = "-update RVal";
-inline constexpr char kSCUpdateVeilguard[] = "-update RVvg";
+inline constexpr const char* kSCUpdateOmbrix = kQorUpdateOmbrix;
+inline constexpr const char* kSCUpdateGearbox = kQorUpdateGearbox;
+inline constexpr const char* kSCUpdatePalisade = kQorUpdatePalisade;
+inline constexpr const char* kSCUpdateDefinitions = kQorUpdateDefinitions;
+inline constexpr const char* kSCUpdateRenovix = kQorUpdateRenovix;
+inline constexpr const char* kSCUpdateAll = kQorUpdateAll;
+inline constexpr const char* kSCUpdateVeilguard = kQorUpdateVeilguard;
 
 /// "exAG" and argument, each between double quotes, one blank between: the event data of a
 /// product-update task.

@@ -182,7 +182,7 @@ TEST_F(QorSchedTool, WrongUsageIsExplained) {
 
     CommandRun none = Qorsched({});
     EXPECT_EQ(none.status, kQorSchedExitUsage);
-    EXPECT_EQ(none.err.substr(0, 27), "Usage: qorsched COMMAND [N]");
+    EXPECT_EQ(none.err.substr(0, 45), "Usage: qorsched [-u USER] COMMAND [ARGUMENTS]");
     for (const char* help : {"--help", "-h", "help"}) {
         CommandRun run = Qorsched({help});
         EXPECT_EQ(run.status, kQorSchedExitOK);
