@@ -12,9 +12,20 @@ namespace {
 
 constexpr char kLockFileName[] = "/qorsched-crontab.lock";
 
+// flock() locks belong to an open file: a second open of the same file in this process would
+// wait for the first for ever. So a lock taken while this process already holds it (qorsched
+// holds it across reading, planning and saving; the save takes it again) only counts.
+int gHeldFd = -1;
+int gHoldCount = 0;
+
 } // namespace
 
 QorCrontabLock::QorCrontabLock() : mFd(-1) {
+    if (gHoldCount > 0) {
+        ++gHoldCount;
+        mFd = gHeldFd;
+        return;
+    }
     std::string folder = QorFindFolderPath(kUserDomain, kPreferencesFolderType, true);
     if (folder.empty())
         return;
@@ -35,9 +46,13 @@ QorCrontabLock::QorCrontabLock() : mFd(-1) {
         return;
     }
     mFd = fd;
+    gHeldFd = fd;
+    gHoldCount = 1;
 }
 
 QorCrontabLock::~QorCrontabLock() {
-    if (mFd >= 0)
-        close(mFd); // releases the lock
+    if (mFd >= 0 && --gHoldCount == 0) {
+        close(gHeldFd); // releases the lock
+        gHeldFd = -1;
+    }
 }

@@ -6,7 +6,8 @@
 // it; the save's check that the block is unchanged covers them.
 class QorCrontabLock {
 public:
-    /// Waits for the lock. Without a preferences folder (an account without a home) there is
+    /// Waits for the lock; within a process that already holds it, only counts (so a caller may
+    /// hold it across a whole read, plan and save). Without a preferences folder (an account without a home) there is
     /// no lock, and Held() is false.
     QorCrontabLock();
     ~QorCrontabLock();

@@ -246,7 +246,7 @@ ZQorScheduledTaskArray* OpenBlockAt(const Context& context, uint32_t* outPositio
 enum class Change { kEnable, kDisable, kDelete };
 
 int ChangeTask(const Context& context, Change change) {
-    QorCrontabWriteLock lock;
+    QorCrontabLock lock;
     uint32_t position = 0;
     int exitStatus = kQorSchedExitOK;
     ZQorScheduledTaskArray* block = OpenBlockAt(context, &position, &exitStatus);

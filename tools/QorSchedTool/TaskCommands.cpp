@@ -171,7 +171,7 @@ int QorSchedAdd(const QorSchedContext& context) {
     if (!QorCheckTaskSpec(spec, &execPath, &why))
         return Refused(context, why);
 
-    QorCrontabWriteLock lock;
+    QorCrontabLock lock;
     int exitStatus = kQorSchedExitOK;
     ZQorScheduledTaskArray* block = QorSchedOpenBlock(context, &exitStatus);
     if (!block)
@@ -210,7 +210,7 @@ int QorSchedEdit(const QorSchedContext& context) {
     if (!ParseOptions(args, 1, true, &options, &why))
         return Usage(context, why);
 
-    QorCrontabWriteLock lock;
+    QorCrontabLock lock;
     uint32_t position = 0;
     int exitStatus = kQorSchedExitOK;
     ZQorScheduledTaskArray* block =
@@ -359,7 +359,7 @@ int QorSchedApply(const QorSchedContext& context) {
                                           i + 1, specs[i].name.c_str(), why.c_str()));
     }
 
-    QorCrontabWriteLock lock;
+    QorCrontabLock lock;
     int exitStatus = kQorSchedExitOK;
     ZQorScheduledTaskArray* block = QorSchedOpenBlock(context, &exitStatus);
     if (!block)
