@@ -69,6 +69,8 @@ private slots:
     void quittingAsksOnlyWithUnsavedChanges_data();
     void quittingAsksOnlyWithUnsavedChanges();
     void quitWithoutSavingEndsTheEventLoop();
+    void sortArrowAgreesWithTheRowsAfterARestart_data();
+    void sortArrowAgreesWithTheRowsAfterARestart();
 };
 
 void tst_SCMainWindowController::toolbarHoldsTheInstalledProducts_data() {
@@ -375,6 +377,49 @@ void tst_SCMainWindowController::quitWithoutSavingEndsTheEventLoop() {
     QCOMPARE(answers.titles(), std::vector<QString>{"Task Editing in Progress"});
     QVERIFY(!window.editTaskController());
     QCOMPARE(root.tab(), QString());
+}
+
+void tst_SCMainWindowController::sortArrowAgreesWithTheRowsAfterARestart_data() {
+    QTest::addColumn<bool>("sortedBefore"); // whether the last session sorted by name
+    QTest::newRow("no sort saved") << false;
+    QTest::newRow("sort by name saved") << true;
+}
+
+void tst_SCMainWindowController::sortArrowAgreesWithTheRowsAfterARestart() {
+    QFETCH(bool, sortedBefore);
+    TaskTestRoot root;
+    root.installProducts(kAllProducts);
+    TestTask second = kDailySnapshot;
+    second.execPath = resolved(kDiskmatePath);
+    TestTask first = second;
+    first.name = QStringLiteral("Zebra");
+    second.name = QStringLiteral("Aardvark");
+    root.writeTasks({first, second});
+    auto names = [](SCMainWindowController& window) {
+        QStringList rows;
+        QAbstractItemModel* model = window.taskTable()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            rows << model->index(row, kSCNameColumn).data().toString();
+        }
+        return rows;
+    };
+    {
+        SCMainWindowController window;
+        window.show();
+        if (sortedBefore) {
+            QHeaderView* header = window.taskTable()->horizontalHeader();
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(header->sectionViewportPosition(kSCNameColumn) + 5, 5));
+            QCOMPARE(header->sortIndicatorSection(), kSCNameColumn);
+            QCOMPARE(names(window), (QStringList{"Aardvark", "Zebra"}));
+        }
+        window.savePosition();
+    }
+    SCMainWindowController window;
+    window.show();
+    // Crontab order, and no arrow that claims otherwise.
+    QCOMPARE(names(window), (QStringList{"Zebra", "Aardvark"}));
+    QCOMPARE(window.taskTable()->horizontalHeader()->sortIndicatorSection(), -1);
 }
 
 SC_TEST_MAIN(tst_SCMainWindowController)

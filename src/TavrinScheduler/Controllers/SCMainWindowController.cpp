@@ -248,6 +248,10 @@ void SCMainWindowController::openEditor(std::shared_ptr<SCTaskDataModel> task) {
     if (mEditTaskController && !execPath.isNull()) {
         mEditTaskController->setmExecPath(execPath);
     }
+    if (mEditTaskController) {
+        connect(mEditTaskController, &SCWindowControllerBase::quitRequested, this,
+                &SCMainWindowController::attemptQuit);
+    }
     setupAndStartEditTask();
 }
 
@@ -378,6 +382,12 @@ void SCMainWindowController::restoreTableColumns() {
         QorUserDefaults().StringForKey(std::string("NSTableView Columns ") + kTableAutosaveName);
     if (saved) {
         (void)header->restoreState(QByteArray::fromBase64(QByteArray::fromStdString(*saved)));
+    }
+    // The saved state brings back the arrow of the last session's sort, but the rows are in
+    // crontab order until the user sorts: the arrow must say so.
+    if (!mDataSource->mSortHasBeenDone()) {
+        header->setSortIndicatorShown(true);
+        header->setSortIndicator(-1, Qt::AscendingOrder);
     }
 }
 
