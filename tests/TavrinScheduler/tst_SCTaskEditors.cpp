@@ -620,7 +620,7 @@ void tst_SCTaskEditors::updateEditorProductMenu() {
 void tst_SCTaskEditors::keysInEveryEditor_data() {
     QTest::addColumn<Editor>("editor");
     QTest::addColumn<QString>("key");
-    QTest::addColumn<bool>("entered"); // whether the user filled in the task before the key
+    QTest::addColumn<bool>("entered");  // whether the user filled in the task before the key
     QTest::addColumn<QString>("sheet"); // the sheet the key brings up, answered with Cancel
     QTest::addColumn<bool>("saved");
     QTest::addColumn<bool>("closed");
@@ -640,7 +640,8 @@ void tst_SCTaskEditors::keysInEveryEditor_data() {
             << kind << "Ctrl+W" << false << "" << false << true;
         QTest::addRow("%s, Escape with entries", name)
             << kind << "Esc" << true << save << false << false;
-        QTest::addRow("%s, Escape untouched", name) << kind << "Esc" << false << "" << false << true;
+        QTest::addRow("%s, Escape untouched", name)
+            << kind << "Esc" << false << "" << false << true;
     }
 }
 
@@ -665,8 +666,8 @@ void tst_SCTaskEditors::keysInEveryEditor() {
     QTest::keyClick(edit->taskName(), combination.key(), combination.keyboardModifiers());
     settle();
 
-    QCOMPARE(answers.titles(), sheet.isEmpty() ? std::vector<QString>{}
-                                               : std::vector<QString>{sheet});
+    QCOMPARE(answers.titles(),
+             sheet.isEmpty() ? std::vector<QString>{} : std::vector<QString>{sheet});
     QCOMPARE(root.taskNames(), saved ? QStringList{"Keyboard task"} : QStringList());
     QCOMPARE(editorClosed(window), closed);
 }
@@ -678,7 +679,8 @@ void tst_SCTaskEditors::quitKeyInAnEditor_data() {
     QTest::addColumn<bool>("quits");
     QTest::newRow("untouched") << false << kSCSheetDefaultReturn << false << true;
     QTest::newRow("entries, Cancel") << true << kSCSheetDefaultReturn << true << false;
-    QTest::newRow("entries, Quit Without Saving") << true << kSCSheetAlternateReturn << true << true;
+    QTest::newRow("entries, Quit Without Saving")
+        << true << kSCSheetAlternateReturn << true << true;
 }
 
 void tst_SCTaskEditors::quitKeyInAnEditor() {
@@ -700,8 +702,8 @@ void tst_SCTaskEditors::quitKeyInAnEditor() {
     QVERIFY(showActive(edit));
     QTest::keyClick(edit->taskName(), Qt::Key_Q, Qt::ControlModifier);
     settle();
-    QCOMPARE(answers.titles(), asks ? std::vector<QString>{"Task Editing in Progress"}
-                                    : std::vector<QString>{});
+    QCOMPARE(answers.titles(),
+             asks ? std::vector<QString>{"Task Editing in Progress"} : std::vector<QString>{});
     QCOMPARE(terminated, quits ? 1 : 0);
     QCOMPARE(root.tab(), QString());
 }

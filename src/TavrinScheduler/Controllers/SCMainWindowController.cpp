@@ -118,6 +118,9 @@ void SCMainWindowController::awakeFromNib() {
     mDeleteAction->setEnabled(false);
 
     connect(mTaskTable, &QTableView::doubleClicked, this, &SCMainWindowController::editTask);
+    // Enter on a row, for the keyboard (a double click is handled above; a second call finds
+    // the editor open and does nothing).
+    connect(mTaskTable, &QTableView::activated, this, &SCMainWindowController::editTask);
     restoreTableColumns();
 
     if (mReceiver) {

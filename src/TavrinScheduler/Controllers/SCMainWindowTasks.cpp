@@ -42,22 +42,29 @@ void SCMainWindowController::setUpNewTaskSheet() {
         QToolButton* button;
         QLabel* label;
         const char* key;
+        QString description;
         const char* icon;
         void (SCMainWindowController::*action)();
     };
     const Choice choices[] = {
-        {mNewOMButton, mNewOMLabel, kSCOmbrixScanKey, ":/icons/omb_app_icon.svg",
-         &SCMainWindowController::newOBTask},
-        {mNewRVButton, mNewRVLabel, kSCProductUpdateKey, ":/icons/RV_app_icon.svg",
+        {mNewOMButton, mNewOMLabel, kSCOmbrixScanKey, tr("Click to schedule an Ombrix scan."),
+         ":/icons/omb_app_icon.svg", &SCMainWindowController::newOBTask},
+        {mNewRVButton, mNewRVLabel, kSCProductUpdateKey,
+         tr("Click to schedule a Tavrin product update."), ":/icons/RV_app_icon.svg",
          &SCMainWindowController::newRVTask},
-        {mNewCXButton, mNewCXLabel, kSCCustorixSnapshotKey, ":/icons/CX_app_icon.svg",
+        {mNewCXButton, mNewCXLabel, kSCCustorixSnapshotKey,
+         tr("Click to schedule a Custorix Snapshot task."), ":/icons/CX_app_icon.svg",
          &SCMainWindowController::newCXTask},
-        {mNewDNButton, mNewDNLabel, kSCDefragmentFilesKey, ":/icons/DN_app_icon.svg",
+        {mNewDNButton, mNewDNLabel, kSCDefragmentFilesKey,
+         tr("Click to schedule volume defragmentation."), ":/icons/DN_app_icon.svg",
          &SCMainWindowController::newDNTask},
     };
     for (const Choice& choice : choices) {
         choice.button->setIcon(QIcon(QLatin1String(choice.icon)));
         choice.button->setToolTip(SCLocalizedString(choice.key));
+        // The button shows only its icon; its label is the text beside it.
+        choice.button->setAccessibleName(SCLocalizedString(choice.key));
+        choice.button->setAccessibleDescription(choice.description);
         choice.label->setText(SCLocalizedString(choice.key));
         connect(choice.button, &QToolButton::clicked, this, choice.action);
     }

@@ -109,11 +109,12 @@ bool SCOmbrixWindowController::isEventDataValid() {
         existingTask() && target == pathFromEventData(existingTask()->mEventData());
     if (!QFileInfo::exists(target) && !storedTarget && target != mAcceptedMissingTarget) {
         // A disk that is not connected now is a target all the same, so this only asks.
-        beginSheet({tr("The scan target “%1” does not exist.").arg(target), tr("Cancel"),
-                    tr("Save Anyway"), QString(),
-                    tr("Save the task anyway? It scans nothing until a disk, folder or file is "
-                       "at that path, for example when the disk it is on is connected.")},
-                   [this, target](int returnCode) { didEndMissingTargetSheet(returnCode, target); });
+        beginSheet(
+            {tr("The scan target “%1” does not exist.").arg(target), tr("Cancel"),
+             tr("Save Anyway"), QString(),
+             tr("Save the task anyway? It scans nothing until a disk, folder or file is "
+                "at that path, for example when the disk it is on is connected.")},
+            [this, target](int returnCode) { didEndMissingTargetSheet(returnCode, target); });
         return false;
     }
     return true;

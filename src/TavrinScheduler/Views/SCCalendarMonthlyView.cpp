@@ -18,6 +18,7 @@ QDateTime startOfDay(const QDate& date) {
 } // namespace
 
 SCCalendarMonthlyView::SCCalendarMonthlyView(QWidget* parent) : SCCalendarGrid(4, false, parent) {
+    setAccessibleTitle(tr("Day of the month"));
     const QDate today = SCToday();
     setSelectedDay(startOfDay(QDate(today.year(), today.month(), 1)));
     refreshCalendar();

@@ -669,6 +669,22 @@
         <source>Its path contains a character that cannot be stored safely in the crontab: a double quote, a dollar sign, a backquote, a backslash, a percent sign or a control character. Choose another disk, folder or file, or rename it.</source>
         <translation>Sein Pfad enthält ein Zeichen, das nicht sicher in der crontab gespeichert werden kann: ein doppeltes Anführungszeichen, ein Dollarzeichen, einen Gravis, einen umgekehrten Schrägstrich, ein Prozentzeichen oder ein Steuerzeichen. Wählen Sie ein anderes Volume, einen anderen Ordner oder eine andere Datei oder benennen Sie es um.</translation>
     </message>
+    <message>
+        <source>The scan target “%1” does not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Abbrechen</translation>
+    </message>
+    <message>
+        <source>Save Anyway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save the task anyway? It scans nothing until a disk, folder or file is at that path, for example when the disk it is on is connected.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SCPreviewCommandLine</name>
