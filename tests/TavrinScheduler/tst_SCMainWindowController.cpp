@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -71,6 +72,7 @@ private slots:
     void quitWithoutSavingEndsTheEventLoop();
     void sortArrowAgreesWithTheRowsAfterARestart_data();
     void sortArrowAgreesWithTheRowsAfterARestart();
+    void sheetsAreWideEnoughToRead();
 };
 
 void tst_SCMainWindowController::toolbarHoldsTheInstalledProducts_data() {
@@ -420,6 +422,25 @@ void tst_SCMainWindowController::sortArrowAgreesWithTheRowsAfterARestart() {
     // Crontab order, and no arrow that claims otherwise.
     QCOMPARE(names(window), (QStringList{"Zebra", "Aardvark"}));
     QCOMPARE(window.taskTable()->horizontalHeader()->sortIndicatorSection(), -1);
+}
+
+void tst_SCMainWindowController::sheetsAreWideEnoughToRead() {
+    TaskTestRoot root;
+    root.installProducts(kAllProducts);
+    SCMainWindowController window;
+    window.show();
+    // The longest message of the application's sheets.
+    window.resetMenuItem()->trigger();
+    QMessageBox* sheet = nullptr;
+    QTRY_VERIFY((sheet = SCOpenSheet(&window)));
+    const QSize size = sheet->sizeHint();
+    QVERIFY2(size.width() >= 40 * sheet->fontMetrics().averageCharWidth(),
+             qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+    QVERIFY(size.width() > size.height());
+    QVERIFY(!sheet->iconPixmap().isNull());
+    sheet->reject(); // Escape: "Don't Reset"
+    settle();
+    QVERIFY(!SCOpenSheet(&window));
 }
 
 SC_TEST_MAIN(tst_SCMainWindowController)

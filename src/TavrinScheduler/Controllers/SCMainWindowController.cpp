@@ -2,6 +2,7 @@
 
 #include "EventReceiver.h"
 #include "PreferencesArguments.h"
+#include "SCActivationToken.h"
 #include "SCCustorixWindowController.h"
 #include "SCDefragWindowController.h"
 #include "SCLocalizedString.h"
@@ -396,7 +397,12 @@ void SCMainWindowController::restoreTableColumns() {
 
 // --- Events --------------------------------------------------------------------------------
 
-void SCMainWindowController::myHandler(const AppleEvent&) {
+void SCMainWindowController::myHandler(const AppleEvent& event) {
+    // Qt's Wayland window takes the token from there when it asks to be activated.
+    const QByteArray token = SCActivationTokenOf(event);
+    if (!token.isEmpty() && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        qputenv("XDG_ACTIVATION_TOKEN", token);
+    }
     if (isMinimized()) {
         showNormal();
     }

@@ -70,6 +70,11 @@ void SCOmbrixWindowController::chooseFolderFile() {
             mScanSelection->setStringValue(mPanel->chosenPath());
         }
     });
+    connect(mPanel, &SCScanTargetPanel::refused, this, [this](const QString& path) {
+        beginSheet({tr("“%1” cannot be scanned.").arg(path), tr("OK"), QString(), QString(),
+                    tr("Choose a disk, folder or file on a disk of this computer.")},
+                   nullptr);
+    });
     mPanel->open();
 }
 
