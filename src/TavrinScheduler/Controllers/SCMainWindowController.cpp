@@ -31,6 +31,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 // Keeps a push button in step with the action it stands for.
@@ -377,7 +379,9 @@ void SCMainWindowController::savePosition() {
 void SCMainWindowController::restoreTableColumns() {
     QHeaderView* header = mTaskTable->horizontalHeader();
     header->setSectionResizeMode(kSCEnabledColumn, QHeaderView::Fixed);
-    header->resizeSection(kSCEnabledColumn, 34);
+    // As wide as its title needs in the language shown.
+    header->resizeSection(kSCEnabledColumn,
+                          std::max(34, header->sectionSizeHint(kSCEnabledColumn)));
     header->resizeSection(kSCNameColumn, 190);
     header->resizeSection(kSCTaskNameColumn, 230);
     header->resizeSection(kSCFrequencyColumn, 100);
