@@ -11,8 +11,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QMetaEnum>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMetaEnum>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QToolBar>
 
@@ -118,6 +120,8 @@ private slots:
     void everyControlIsNamedAndReachable();
     void tableByKeyboardAlone();
     void editorControlsByKeyboardAlone();
+    void largeFontLeavesEveryWindowWhole_data();
+    void largeFontLeavesEveryWindowWhole();
 };
 
 void tst_SCAccessibility::everyControlIsNamedAndReachable_data() {
@@ -251,6 +255,87 @@ void tst_SCAccessibility::editorControlsByKeyboardAlone() {
     QCOMPARE(QAccessible::queryAccessibleInterface(clock->minuteCell())->text(QAccessible::Value)
                  .toInt(),
              clock->selectedMinute());
+}
+
+void tst_SCAccessibility::largeFontLeavesEveryWindowWhole_data() {
+    everyControlIsNamedAndReachable_data();
+}
+
+void tst_SCAccessibility::largeFontLeavesEveryWindowWhole() {
+    QFETCH(QString, window);
+    const QFont before = QApplication::font();
+    const QPalette palette = QApplication::palette();
+    QFont large = before;
+    large.setPointSizeF(before.pointSizeF() * 2);
+    QApplication::setFont(large);
+    // High contrast: light text on black.
+    QPalette contrast;
+    contrast.setColor(QPalette::Window, Qt::black);
+    contrast.setColor(QPalette::Base, Qt::black);
+    contrast.setColor(QPalette::WindowText, Qt::white);
+    contrast.setColor(QPalette::Text, Qt::white);
+    contrast.setColor(QPalette::ButtonText, Qt::white);
+    contrast.setColor(QPalette::Button, Qt::black);
+    contrast.setColor(QPalette::Highlight, Qt::yellow);
+    contrast.setColor(QPalette::HighlightedText, Qt::black);
+    QApplication::setPalette(contrast);
+    auto restore = qScopeGuard([&] {
+        QApplication::setFont(before);
+        QApplication::setPalette(palette);
+    });
+
+    TaskTestRoot root;
+    root.installProducts(kAllProducts);
+    SCScopedSheetAnswers answers;
+    SCMainWindowController main;
+    main.toolbar()->show();
+    QWidget* shown = &main;
+    if (window == "new-task sheet") {
+        main.newTask();
+        shown = main.newTaskSheet();
+    } else if (window == "scan editor") {
+        main.ombrixWindow();
+    } else if (window == "update editor") {
+        main.renovixWindow();
+    } else if (window == "snapshot editor") {
+        main.custorixWindow();
+    } else if (window == "defragmentation editor") {
+        main.defragWindow();
+    }
+    if (window.endsWith("editor")) {
+        shown = main.editTaskController();
+    }
+    QVERIFY(showActive(&main));
+    QVERIFY(showActive(shown));
+    QCoreApplication::processEvents();
+
+    // Every text is shown whole: no label or button is smaller than its text needs, and none
+    // reaches out of its window.
+    QStringList cut;
+    for (QWidget* widget : shown->findChildren<QWidget*>()) {
+        if (widget->window() != shown || !widget->isVisibleTo(shown)) {
+            continue;
+        }
+        const auto* label = qobject_cast<QLabel*>(widget);
+        const auto* button = qobject_cast<QAbstractButton*>(widget);
+        if ((!label || label->text().isEmpty()) && (!button || button->text().isEmpty())) {
+            continue;
+        }
+        const QSize needed = label && label->wordWrap()
+                                 ? QSize(1, label->heightForWidth(label->width()))
+                                 : widget->minimumSizeHint();
+        const QRect inWindow(widget->mapTo(shown, QPoint(0, 0)), widget->size());
+        if (widget->width() < needed.width() || widget->height() < needed.height() ||
+            !shown->rect().contains(inWindow)) {
+            cut << QStringLiteral("%1 (%2x%3, needs %4x%5)")
+                       .arg(describe(widget))
+                       .arg(widget->width())
+                       .arg(widget->height())
+                       .arg(needed.width())
+                       .arg(needed.height());
+        }
+    }
+    CHECK_NONE(cut);
 }
 
 SC_TEST_MAIN(tst_SCAccessibility)

@@ -22,6 +22,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <vector>
 
 void SCMainWindowController::setUpNewTaskSheet() {
@@ -68,9 +69,40 @@ void SCMainWindowController::setUpNewTaskSheet() {
         choice.label->setText(SCLocalizedString(choice.key));
         connect(choice.button, &QToolButton::clicked, this, choice.action);
     }
+    fitChoicesToText(form.buttonContainer, {mNewOMLabel, mNewRVLabel, mNewCXLabel, mNewDNLabel});
     connect(form.cancelNewTaskButton, &QPushButton::clicked, this,
             &SCMainWindowController::cancelNewTask);
     connect(mNewTaskSheet, &QDialog::rejected, this, [this] { mNewTaskSheet->hide(); });
+}
+
+void SCMainWindowController::fitChoicesToText(QWidget* container, const QList<QLabel*>& labels) {
+    // The choices are placed by hand (see newTask), for the usual font size. A larger font or a
+    // longer translation spreads the whole row by the same factor, so that every word of a
+    // label fits its width; then the labels grow down as far as their lines need.
+    double factor = 1.0;
+    for (const QLabel* label : labels) {
+        const QFontMetrics metrics(label->font());
+        for (const QString& word : label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            factor = std::max(factor, (metrics.horizontalAdvance(word) + 8.0) / label->width());
+        }
+    }
+    auto scaled = [factor](const QRect& rect) {
+        return QRect(qRound(rect.x() * factor), qRound(rect.y() * factor),
+                     qRound(rect.width() * factor), qRound(rect.height() * factor));
+    };
+    int bottom = 0;
+    for (QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        QRect place = scaled(child->geometry());
+        if (auto* label = qobject_cast<QLabel*>(child)) {
+            place.setHeight(std::max(place.height(), label->heightForWidth(place.width())));
+        }
+        child->setGeometry(place);
+        bottom = std::max(bottom, place.bottom() + 1);
+    }
+    const QSize size(qRound(container->minimumWidth() * factor),
+                     std::max(qRound(container->minimumHeight() * factor), bottom + 4));
+    container->setMinimumSize(size);
+    container->setMaximumSize(size);
 }
 
 void SCMainWindowController::newTask() {
