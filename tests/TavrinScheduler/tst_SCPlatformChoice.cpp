@@ -11,10 +11,10 @@ namespace {
 
 using Settings = QMap<QString, QString>;
 
-Settings chosen(const Settings& environment) {
+Settings chosen(const Settings& environment, bool portalRuns) {
     Settings settings;
-    const SCPlatformChoice choice =
-        SCChoosePlatform([&](const char* name) { return environment.value(QLatin1String(name)); });
+    const SCPlatformChoice choice = SCChoosePlatform(
+        [&](const char* name) { return environment.value(QLatin1String(name)); }, portalRuns);
     for (const auto& [name, value] : choice.settings) {
         settings.insert(QLatin1String(name), value);
     }
@@ -49,28 +49,35 @@ private slots:
 
 void tst_SCPlatformChoice::platform_data() {
     QTest::addColumn<Settings>("environment");
+    QTest::addColumn<bool>("portalRuns");
     QTest::addColumn<Settings>("settings");
     const Settings wayland = {{"XDG_SESSION_TYPE", "wayland"}, {"WAYLAND_DISPLAY", "wayland-0"}};
+    const Settings x11 = {{"XDG_SESSION_TYPE", "x11"}};
     const Settings portal = {{"QT_QPA_PLATFORMTHEME", "xdgdesktopportal"}};
-    QTest::newRow("X11 session") << Settings{{"XDG_SESSION_TYPE", "x11"}} << portal;
-    QTest::newRow("Wayland session") << wayland
-                                     << Settings{{"QT_QPA_PLATFORM", "wayland;xcb"},
-                                                 {"QT_QPA_PLATFORMTHEME", "xdgdesktopportal"}};
+    const Settings both = {{"QT_QPA_PLATFORM", "wayland;xcb"},
+                           {"QT_QPA_PLATFORMTHEME", "xdgdesktopportal"}};
+    QTest::newRow("X11 session") << x11 << true << portal;
+    QTest::newRow("X11 session, no portal") << x11 << false << Settings{};
+    QTest::newRow("Wayland session") << wayland << true << both;
+    QTest::newRow("Wayland session, no portal")
+        << wayland << false << Settings{{"QT_QPA_PLATFORM", "wayland;xcb"}};
     Settings noDisplay = wayland;
     noDisplay.remove("WAYLAND_DISPLAY");
-    QTest::newRow("Wayland session without its display") << noDisplay << portal;
+    QTest::newRow("Wayland session without its display") << noDisplay << true << portal;
     Settings userPlatform = wayland;
     userPlatform.insert("QT_QPA_PLATFORM", "xcb");
-    QTest::newRow("the user's platform") << userPlatform << portal;
+    QTest::newRow("the user's platform") << userPlatform << true << portal;
     Settings userTheme = wayland;
     userTheme.insert("QT_QPA_PLATFORMTHEME", "gtk3");
-    QTest::newRow("the user's theme") << userTheme << Settings{{"QT_QPA_PLATFORM", "wayland;xcb"}};
+    QTest::newRow("the user's theme")
+        << userTheme << true << Settings{{"QT_QPA_PLATFORM", "wayland;xcb"}};
 }
 
 void tst_SCPlatformChoice::platform() {
     QFETCH(Settings, environment);
+    QFETCH(bool, portalRuns);
     QFETCH(Settings, settings);
-    QCOMPARE(chosen(environment), settings);
+    QCOMPARE(chosen(environment, portalRuns), settings);
 }
 
 void tst_SCPlatformChoice::activationToken_data() {

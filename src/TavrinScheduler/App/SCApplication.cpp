@@ -10,6 +10,7 @@
 #include "SCPlatformChoice.h"
 #include "SCRenovixWindowController.h"
 #include "SCTaskDataSource.h"
+#include "SessionBus.h"
 
 #include <QIcon>
 #include <QTextStream>
@@ -69,7 +70,8 @@ int SCRunApplication(int argc, char** argv) {
     // fallback; file dialogs through the desktop portal when it runs. Only for this process:
     // the settings are not handed on to programs it starts.
     const SCPlatformChoice choice =
-        SCChoosePlatform([](const char* name) { return qEnvironmentVariable(name); });
+        SCChoosePlatform([](const char* name) { return qEnvironmentVariable(name); },
+                         QorSessionBusNameHasOwner("org.freedesktop.portal.Desktop"));
     for (const auto& [name, value] : choice.settings) {
         qputenv(name, value.toUtf8());
     }

@@ -15,7 +15,8 @@ struct SCPlatformChoice {
 /// Unless the user chose otherwise (QT_QPA_PLATFORM, QT_QPA_PLATFORMTHEME):
 /// - in a Wayland session, the Wayland platform first and X11 after it: Qt 6.4 on its own runs
 ///   through X11 in some Wayland sessions;
-/// - the desktop-portal theme, which keeps the desktop's own theme and takes the file dialogs
-///   from the desktop portal while the portal runs (Qt's own dialogs otherwise).
+/// - while the desktop portal runs, the desktop-portal theme, which keeps the desktop's own
+///   theme and takes the file dialogs from the portal (without it, Qt's own dialogs).
 /// environment answers a variable's value (empty when unset).
-SCPlatformChoice SCChoosePlatform(const std::function<QString(const char* name)>& environment);
+SCPlatformChoice SCChoosePlatform(const std::function<QString(const char* name)>& environment,
+                                  bool portalRuns);
