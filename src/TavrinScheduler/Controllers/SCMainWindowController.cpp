@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -121,9 +122,13 @@ void SCMainWindowController::awakeFromNib() {
     mDeleteAction->setEnabled(false);
 
     connect(mTaskTable, &QTableView::doubleClicked, this, &SCMainWindowController::editTask);
-    // Enter on a row, for the keyboard (a double click is handled above; a second call finds
-    // the editor open and does nothing).
-    connect(mTaskTable, &QTableView::activated, this, &SCMainWindowController::editTask);
+    // Enter on a row opens it, for the keyboard (not the view's "activated": on a desktop set to
+    // open items with a single click, that would open the editor with every click).
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* enter =
+            new QShortcut(QKeySequence(key), mTaskTable, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(enter, &QShortcut::activated, this, &SCMainWindowController::editTask);
+    }
     restoreTableColumns();
 
     if (mReceiver) {
