@@ -31,13 +31,15 @@ set(CPACK_DEBIAN_PACKAGE_SECTION admin)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 
-# Libraries from the binaries (dpkg-shlibdeps); cron runs the tasks, and the maintainer scripts
-# enable the daemon's unit with deb-systemd-helper.
+# Libraries from the binaries (dpkg-shlibdeps); cron runs the tasks, the maintainer scripts
+# enable the daemon's unit with deb-systemd-helper, and Qt's Wayland platform plugin lets the
+# application run natively in a Wayland session (dpkg-shlibdeps cannot see a plugin).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "cron | cron-daemon, init-system-helpers (>= 1.54~)")
-# Qt's own translations (standard buttons), and the system bus with logind for the console
-# user and sleep and wake.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, dbus, systemd")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "cron | cron-daemon, init-system-helpers (>= 1.54~), qt6-wayland")
+# Qt's own translations (standard buttons), the desktop-portal theme for the desktop's own file
+# dialog, and the system bus with logind for the console user and sleep and wake.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "qt6-translations-l10n, qt6-xdgdesktopportal-platformtheme, dbus, systemd")
 
 # The absolute fixed paths are staged under DESTDIR as they are.
 set(CPACK_SET_DESTDIR ON)

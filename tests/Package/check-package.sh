@@ -33,7 +33,7 @@ menu=/usr/share/applications/com.qorvanix.TavrinScheduler.desktop
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture $(field Architecture)"
 [[ "$(field Version)" =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "Version $(field Version)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
-for needed in "cron | cron-daemon" init-system-helpers libqt6widgets6 libplist3 libsystemd0; do
+for needed in "cron | cron-daemon" init-system-helpers qt6-wayland libqt6widgets6 libplist3 libsystemd0; do
     [[ "$(field Depends)" == *"$needed"* ]] || fail "Depends lacks $needed: $(field Depends)"
 done
 control="$work/control"

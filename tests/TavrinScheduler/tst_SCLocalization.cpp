@@ -17,6 +17,7 @@ private slots:
     void initTestCase() { SCTest::quietOffscreenWarnings(); }
     void cleanup() { SCRemoveTranslators(); }
     void germanTranslatesTheControls();
+    void frenchTranslatesTheControls();
     void untranslatedTextsShowInEnglish();
     void controlsFollowALanguageChange();
 };
@@ -37,6 +38,21 @@ void tst_SCLocalization::germanTranslatesTheControls() {
     SCClockView clock(QStringLiteral("%I:%M %p"));
     clock.setHour(15);
     QCOMPARE(clock.ampmText()->text(), QStringLiteral("nachm."));
+}
+
+void tst_SCLocalization::frenchTranslatesTheControls() {
+    // Any French-speaking region takes the French texts.
+    QVERIFY(SCInstallTranslators(QLocale(QLocale::French, QLocale::Canada)));
+    SCFakeToday today(QDate(2003, 12, 10));
+
+    SCWeekView week;
+    QCOMPARE(week.dayButton(0)->text(), QStringLiteral("dim."));
+    SCCalendarView calendar;
+    QCOMPARE(calendar.lastMonthButton()->toolTip(),
+             QStringLiteral("Ce bouton est désactivé, car vous ne pouvez pas planifier "
+                            "d’événements dans le passé."));
+    SCClockView clock(QStringLiteral("%H:%M"));
+    QCOMPARE(clock.hourCell()->accessibleName(), QStringLiteral("Heure"));
 }
 
 void tst_SCLocalization::untranslatedTextsShowInEnglish() {

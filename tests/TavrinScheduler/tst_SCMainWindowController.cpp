@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -69,6 +70,9 @@ private slots:
     void quittingAsksOnlyWithUnsavedChanges_data();
     void quittingAsksOnlyWithUnsavedChanges();
     void quitWithoutSavingEndsTheEventLoop();
+    void sortArrowAgreesWithTheRowsAfterARestart_data();
+    void sortArrowAgreesWithTheRowsAfterARestart();
+    void sheetsAreWideEnoughToRead();
 };
 
 void tst_SCMainWindowController::toolbarHoldsTheInstalledProducts_data() {
@@ -375,6 +379,68 @@ void tst_SCMainWindowController::quitWithoutSavingEndsTheEventLoop() {
     QCOMPARE(answers.titles(), std::vector<QString>{"Task Editing in Progress"});
     QVERIFY(!window.editTaskController());
     QCOMPARE(root.tab(), QString());
+}
+
+void tst_SCMainWindowController::sortArrowAgreesWithTheRowsAfterARestart_data() {
+    QTest::addColumn<bool>("sortedBefore"); // whether the last session sorted by name
+    QTest::newRow("no sort saved") << false;
+    QTest::newRow("sort by name saved") << true;
+}
+
+void tst_SCMainWindowController::sortArrowAgreesWithTheRowsAfterARestart() {
+    QFETCH(bool, sortedBefore);
+    TaskTestRoot root;
+    root.installProducts(kAllProducts);
+    TestTask second = kDailySnapshot;
+    second.execPath = resolved(kDiskmatePath);
+    TestTask first = second;
+    first.name = QStringLiteral("Zebra");
+    second.name = QStringLiteral("Aardvark");
+    root.writeTasks({first, second});
+    auto names = [](SCMainWindowController& window) {
+        QStringList rows;
+        QAbstractItemModel* model = window.taskTable()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            rows << model->index(row, kSCNameColumn).data().toString();
+        }
+        return rows;
+    };
+    {
+        SCMainWindowController window;
+        window.show();
+        if (sortedBefore) {
+            QHeaderView* header = window.taskTable()->horizontalHeader();
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(header->sectionViewportPosition(kSCNameColumn) + 5, 5));
+            QCOMPARE(header->sortIndicatorSection(), kSCNameColumn);
+            QCOMPARE(names(window), (QStringList{"Aardvark", "Zebra"}));
+        }
+        window.savePosition();
+    }
+    SCMainWindowController window;
+    window.show();
+    // Crontab order, and no arrow that claims otherwise.
+    QCOMPARE(names(window), (QStringList{"Zebra", "Aardvark"}));
+    QCOMPARE(window.taskTable()->horizontalHeader()->sortIndicatorSection(), -1);
+}
+
+void tst_SCMainWindowController::sheetsAreWideEnoughToRead() {
+    TaskTestRoot root;
+    root.installProducts(kAllProducts);
+    SCMainWindowController window;
+    window.show();
+    // The longest message of the application's sheets.
+    window.resetMenuItem()->trigger();
+    QMessageBox* sheet = nullptr;
+    QTRY_VERIFY((sheet = SCOpenSheet(&window)));
+    const QSize size = sheet->sizeHint();
+    QVERIFY2(size.width() >= 40 * sheet->fontMetrics().averageCharWidth(),
+             qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+    QVERIFY(size.width() > size.height());
+    QVERIFY(!sheet->iconPixmap().isNull());
+    sheet->reject(); // Escape: "Don't Reset"
+    settle();
+    QVERIFY(!SCOpenSheet(&window));
 }
 
 SC_TEST_MAIN(tst_SCMainWindowController)

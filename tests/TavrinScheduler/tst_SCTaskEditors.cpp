@@ -12,8 +12,10 @@
 #include "SCWeekView.h"
 #include "XDragFileTxtFldFormNoNetwork.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDragEnterEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -57,6 +59,24 @@ QString snapshotLine(const QString& time, const QString& execPath) {
         .arg(time, execPath);
 }
 
+// Fills in what a new task of the kind needs to be saved.
+void enterTask(SCWindowControllerBase* edit, Editor kind, const QString& root) {
+    edit->taskName()->setText(QStringLiteral("Keyboard task"));
+    if (kind == Editor::Scan) {
+        static_cast<SCOmbrixWindowController*>(edit)->scanSelection()->setStringValue(root);
+    }
+}
+
+// Shows the editor as the active window with the focus in its name field, where keys go.
+bool showActive(SCWindowControllerBase* edit) {
+    edit->show();
+    QApplication::setActiveWindow(edit);
+    edit->taskName()->setFocus(Qt::OtherFocusReason);
+    return QTest::qWaitForWindowActive(edit);
+}
+
+const char* const kEditorNames[] = {"scan", "update", "snapshot", "defragmentation"};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Editor)
@@ -90,6 +110,12 @@ private slots:
     void windowTitleAndFrame();
     void scanTargetByDropAndByPanel();
     void updateEditorProductMenu();
+    void keysInEveryEditor_data();
+    void keysInEveryEditor();
+    void quitKeyInAnEditor_data();
+    void quitKeyInAnEditor();
+    void missingScanTarget_data();
+    void missingScanTarget();
 };
 
 void tst_SCTaskEditors::newTaskWritesItsTwoLines_data() {
@@ -443,6 +469,7 @@ void tst_SCTaskEditors::unsafeScanTargetIsRefused() {
     QCOMPARE(edit->scanSelection()->stringValue(), root.systemRoot() + u'/' + name);
 
     // A harmless path saves.
+    QDir(root.systemRoot()).mkpath(QStringLiteral("Shared Files (2) & co."));
     edit->scanSelection()->setStringValue(root.systemRoot() + "/Shared Files (2) & co.");
     edit->doSave();
     settle();
@@ -652,6 +679,138 @@ void tst_SCTaskEditors::updateEditorProductMenu() {
     QVERIFY(!edit->close());
     settle();
     QCOMPARE(answers.titles(), std::vector<QString>{"Save Product Update Task"});
+}
+
+void tst_SCTaskEditors::keysInEveryEditor_data() {
+    QTest::addColumn<Editor>("editor");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("entered");  // whether the user filled in the task before the key
+    QTest::addColumn<QString>("sheet"); // the sheet the key brings up, answered with Cancel
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("closed");
+    for (Editor kind : {Editor::Scan, Editor::Update, Editor::Snapshot, Editor::Defrag}) {
+        const char* name = kEditorNames[int(kind)];
+        const QString save = kind == Editor::Scan       ? "Save Ombrix Scan Task"
+                             : kind == Editor::Update   ? "Save Product Update Task"
+                             : kind == Editor::Snapshot ? "Save Custorix Snapshot Task"
+                                                        : "Save Defragment Files Task";
+        QTest::addRow("%s, Ctrl+S with entries", name)
+            << kind << "Ctrl+S" << true << "" << true << true;
+        QTest::addRow("%s, Ctrl+S untouched", name)
+            << kind << "Ctrl+S" << false << "No name entered for the Task." << false << false;
+        QTest::addRow("%s, Ctrl+W with entries", name)
+            << kind << "Ctrl+W" << true << save << false << false;
+        QTest::addRow("%s, Ctrl+W untouched", name)
+            << kind << "Ctrl+W" << false << "" << false << true;
+        QTest::addRow("%s, Escape with entries", name)
+            << kind << "Esc" << true << save << false << false;
+        QTest::addRow("%s, Escape untouched", name)
+            << kind << "Esc" << false << "" << false << true;
+    }
+}
+
+void tst_SCTaskEditors::keysInEveryEditor() {
+    QFETCH(Editor, editor);
+    QFETCH(QString, key);
+    QFETCH(bool, entered);
+    QFETCH(QString, sheet);
+    QFETCH(bool, saved);
+    QFETCH(bool, closed);
+    TaskTestRoot root;
+    root.installProducts(kAllProducts);
+    SCScopedSheetAnswers answers({kSCSheetOtherReturn});
+    SCMainWindowController window;
+    window.show();
+    SCWindowControllerBase* edit = openNew(window, editor);
+    if (entered) {
+        enterTask(edit, editor, root.systemRoot());
+    }
+    QVERIFY(showActive(edit));
+    const QKeyCombination combination = QKeySequence(key)[0];
+    QTest::keyClick(edit->taskName(), combination.key(), combination.keyboardModifiers());
+    settle();
+
+    QCOMPARE(answers.titles(),
+             sheet.isEmpty() ? std::vector<QString>{} : std::vector<QString>{sheet});
+    QCOMPARE(root.taskNames(), saved ? QStringList{"Keyboard task"} : QStringList());
+    QCOMPARE(editorClosed(window), closed);
+}
+
+void tst_SCTaskEditors::quitKeyInAnEditor_data() {
+    QTest::addColumn<bool>("entered");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asks");
+    QTest::addColumn<bool>("quits");
+    QTest::newRow("untouched") << false << kSCSheetDefaultReturn << false << true;
+    QTest::newRow("entries, Cancel") << true << kSCSheetDefaultReturn << true << false;
+    QTest::newRow("entries, Quit Without Saving")
+        << true << kSCSheetAlternateReturn << true << true;
+}
+
+void tst_SCTaskEditors::quitKeyInAnEditor() {
+    QFETCH(bool, entered);
+    QFETCH(int, answer);
+    QFETCH(bool, asks);
+    QFETCH(bool, quits);
+    TaskTestRoot root;
+    root.installProducts(kAllProducts);
+    SCScopedSheetAnswers answers({answer});
+    SCMainWindowController window;
+    int terminated = 0;
+    window.setTerminateHandler([&] { ++terminated; });
+    window.show();
+    SCWindowControllerBase* edit = openNew(window, Editor::Snapshot);
+    if (entered) {
+        enterTask(edit, Editor::Snapshot, root.systemRoot());
+    }
+    QVERIFY(showActive(edit));
+    QTest::keyClick(edit->taskName(), Qt::Key_Q, Qt::ControlModifier);
+    settle();
+    QCOMPARE(answers.titles(),
+             asks ? std::vector<QString>{"Task Editing in Progress"} : std::vector<QString>{});
+    QCOMPARE(terminated, quits ? 1 : 0);
+    QCOMPARE(root.tab(), QString());
+}
+
+void tst_SCTaskEditors::missingScanTarget_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Cancel") << kSCSheetDefaultReturn << false;
+    QTest::newRow("Save Anyway") << kSCSheetAlternateReturn << true;
+}
+
+void tst_SCTaskEditors::missingScanTarget() {
+    QFETCH(int, answer);
+    QFETCH(bool, saved);
+    TaskTestRoot root;
+    root.installProducts(kAllProducts);
+    SCScopedSheetAnswers answers({answer});
+    SCMainWindowController window;
+    auto* edit = static_cast<SCOmbrixWindowController*>(openNew(window, Editor::Scan));
+    edit->taskName()->setText("Removable disk");
+    const QString missing = root.systemRoot() + "/media/Backup";
+    edit->scanSelection()->setStringValue(missing);
+    edit->doSave();
+    settle();
+
+    QCOMPARE(answers.titles(),
+             std::vector<QString>{"The scan target \u201C" + missing + "\u201D does not exist."});
+    QCOMPARE(answers.asked().front().defaultButton, QStringLiteral("Cancel"));
+    QCOMPARE(answers.asked().front().alternateButton, QStringLiteral("Save Anyway"));
+    QVERIFY(answers.asked().front().message.startsWith("Save the task anyway?"));
+    QCOMPARE(editorClosed(window), saved);
+    QCOMPARE(root.taskNames(), saved ? QStringList{"Removable disk"} : QStringList());
+    if (saved) {
+        QVERIFY(root.tab().contains("\"path\" \"" + missing + "\"\n"));
+        // Editing the task later does not ask again about the target it already has.
+        QVERIFY(selectTask(window, "Removable disk"));
+        window.editTask();
+        window.editTaskController()->taskName()->setText("Removable disk 2");
+        window.editTaskController()->doSave();
+        settle();
+        QCOMPARE(answers.asked().size(), size_t(1));
+        QCOMPARE(root.taskNames(), QStringList{"Removable disk 2"});
+    }
 }
 
 SC_TEST_MAIN(tst_SCTaskEditors)

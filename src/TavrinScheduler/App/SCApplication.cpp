@@ -3,11 +3,14 @@
 #include "InstallRoot.h"
 #include "Preferences.h"
 #include "PreferencesArguments.h"
+#include "SCActivationToken.h"
 #include "SCEventPort.h"
 #include "SCLocalization.h"
 #include "SCMainWindowController.h"
+#include "SCPlatformChoice.h"
 #include "SCRenovixWindowController.h"
 #include "SCTaskDataSource.h"
+#include "SessionBus.h"
 
 #include <QIcon>
 #include <QTextStream>
@@ -47,6 +50,10 @@ OSStatus SCBringRunningInstanceForward() {
     status = AECreateAppleEvent(kSCBringForwardClass, kSCBringForwardIDs[0], &target,
                                 kAutoGenerateReturnID, kAnyTransactionID, &event);
     if (status == noErr) {
+        // This start's activation token lets the running one come forward under Wayland.
+        status = SCPutActivationToken(&event, qgetenv("XDG_ACTIVATION_TOKEN"));
+    }
+    if (status == noErr) {
         status = AESendMessage(&event, nullptr, kAENoReply, 0);
     }
     (void)AEDisposeDesc(&event);
@@ -59,7 +66,19 @@ int SCRunApplication(int argc, char** argv) {
     QorSetArgumentDomain(argc, argv);
     QorSetCurrentApplicationID(kSCApplicationID);
 
+    // Where the session is Wayland, natively (also where Qt would choose X11), with X11 as the
+    // fallback; file dialogs through the desktop portal when it runs. Only for this process:
+    // the settings are not handed on to programs it starts.
+    const SCPlatformChoice choice =
+        SCChoosePlatform([](const char* name) { return qEnvironmentVariable(name); },
+                         QorSessionBusNameHasOwner("org.freedesktop.portal.Desktop"));
+    for (const auto& [name, value] : choice.settings) {
+        qputenv(name, value.toUtf8());
+    }
     SCApplication app(argc, argv);
+    for (const auto& [name, value] : choice.settings) {
+        qunsetenv(name);
+    }
     SCInstallTranslators();
     QTextStream err(stderr);
 

@@ -2,6 +2,7 @@
 
 #include "EventReceiver.h"
 #include "PreferencesArguments.h"
+#include "SCActivationToken.h"
 #include "SCCustorixWindowController.h"
 #include "SCDefragWindowController.h"
 #include "SCLocalizedString.h"
@@ -26,9 +27,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -118,6 +122,13 @@ void SCMainWindowController::awakeFromNib() {
     mDeleteAction->setEnabled(false);
 
     connect(mTaskTable, &QTableView::doubleClicked, this, &SCMainWindowController::editTask);
+    // Enter on a row opens it, for the keyboard (not the view's "activated": on a desktop set to
+    // open items with a single click, that would open the editor with every click).
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* enter =
+            new QShortcut(QKeySequence(key), mTaskTable, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(enter, &QShortcut::activated, this, &SCMainWindowController::editTask);
+    }
     restoreTableColumns();
 
     if (mReceiver) {
@@ -248,6 +259,10 @@ void SCMainWindowController::openEditor(std::shared_ptr<SCTaskDataModel> task) {
     if (mEditTaskController && !execPath.isNull()) {
         mEditTaskController->setmExecPath(execPath);
     }
+    if (mEditTaskController) {
+        connect(mEditTaskController, &SCWindowControllerBase::quitRequested, this,
+                &SCMainWindowController::attemptQuit);
+    }
     setupAndStartEditTask();
 }
 
@@ -369,7 +384,9 @@ void SCMainWindowController::savePosition() {
 void SCMainWindowController::restoreTableColumns() {
     QHeaderView* header = mTaskTable->horizontalHeader();
     header->setSectionResizeMode(kSCEnabledColumn, QHeaderView::Fixed);
-    header->resizeSection(kSCEnabledColumn, 34);
+    // As wide as its title needs in the language shown.
+    header->resizeSection(kSCEnabledColumn,
+                          std::max(34, header->sectionSizeHint(kSCEnabledColumn)));
     header->resizeSection(kSCNameColumn, 190);
     header->resizeSection(kSCTaskNameColumn, 230);
     header->resizeSection(kSCFrequencyColumn, 100);
@@ -379,11 +396,22 @@ void SCMainWindowController::restoreTableColumns() {
     if (saved) {
         (void)header->restoreState(QByteArray::fromBase64(QByteArray::fromStdString(*saved)));
     }
+    // The saved state brings back the arrow of the last session's sort, but the rows are in
+    // crontab order until the user sorts: the arrow must say so.
+    if (!mDataSource->mSortHasBeenDone()) {
+        header->setSortIndicatorShown(true);
+        header->setSortIndicator(-1, Qt::AscendingOrder);
+    }
 }
 
 // --- Events --------------------------------------------------------------------------------
 
-void SCMainWindowController::myHandler(const AppleEvent&) {
+void SCMainWindowController::myHandler(const AppleEvent& event) {
+    // Qt's Wayland window takes the token from there when it asks to be activated.
+    const QByteArray token = SCActivationTokenOf(event);
+    if (!token.isEmpty() && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        qputenv("XDG_ACTIVATION_TOKEN", token);
+    }
     if (isMinimized()) {
         showNormal();
     }

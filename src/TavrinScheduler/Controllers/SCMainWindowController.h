@@ -153,6 +153,7 @@ private:
                         const QString& toolTip, const QString& icon,
                         void (SCMainWindowController::*action)());
     void setUpNewTaskSheet();
+    static void fitChoicesToText(QWidget* container, const QList<QLabel*>& labels);
     void updateTaskCount();
     void restoreTableColumns();
     void showAbout();

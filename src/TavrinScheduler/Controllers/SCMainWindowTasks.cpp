@@ -22,6 +22,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <vector>
 
 void SCMainWindowController::setUpNewTaskSheet() {
@@ -42,28 +43,66 @@ void SCMainWindowController::setUpNewTaskSheet() {
         QToolButton* button;
         QLabel* label;
         const char* key;
+        QString description;
         const char* icon;
         void (SCMainWindowController::*action)();
     };
     const Choice choices[] = {
-        {mNewOMButton, mNewOMLabel, kSCOmbrixScanKey, ":/icons/omb_app_icon.svg",
-         &SCMainWindowController::newOBTask},
-        {mNewRVButton, mNewRVLabel, kSCProductUpdateKey, ":/icons/RV_app_icon.svg",
+        {mNewOMButton, mNewOMLabel, kSCOmbrixScanKey, tr("Click to schedule an Ombrix scan."),
+         ":/icons/omb_app_icon.svg", &SCMainWindowController::newOBTask},
+        {mNewRVButton, mNewRVLabel, kSCProductUpdateKey,
+         tr("Click to schedule a Tavrin product update."), ":/icons/RV_app_icon.svg",
          &SCMainWindowController::newRVTask},
-        {mNewCXButton, mNewCXLabel, kSCCustorixSnapshotKey, ":/icons/CX_app_icon.svg",
+        {mNewCXButton, mNewCXLabel, kSCCustorixSnapshotKey,
+         tr("Click to schedule a Custorix Snapshot task."), ":/icons/CX_app_icon.svg",
          &SCMainWindowController::newCXTask},
-        {mNewDNButton, mNewDNLabel, kSCDefragmentFilesKey, ":/icons/DN_app_icon.svg",
+        {mNewDNButton, mNewDNLabel, kSCDefragmentFilesKey,
+         tr("Click to schedule volume defragmentation."), ":/icons/DN_app_icon.svg",
          &SCMainWindowController::newDNTask},
     };
     for (const Choice& choice : choices) {
         choice.button->setIcon(QIcon(QLatin1String(choice.icon)));
         choice.button->setToolTip(SCLocalizedString(choice.key));
+        // The button shows only its icon; its label is the text beside it.
+        choice.button->setAccessibleName(SCLocalizedString(choice.key));
+        choice.button->setAccessibleDescription(choice.description);
         choice.label->setText(SCLocalizedString(choice.key));
         connect(choice.button, &QToolButton::clicked, this, choice.action);
     }
+    fitChoicesToText(form.buttonContainer, {mNewOMLabel, mNewRVLabel, mNewCXLabel, mNewDNLabel});
     connect(form.cancelNewTaskButton, &QPushButton::clicked, this,
             &SCMainWindowController::cancelNewTask);
     connect(mNewTaskSheet, &QDialog::rejected, this, [this] { mNewTaskSheet->hide(); });
+}
+
+void SCMainWindowController::fitChoicesToText(QWidget* container, const QList<QLabel*>& labels) {
+    // The choices are placed by hand (see newTask), for the usual font size. A larger font or a
+    // longer translation spreads the whole row by the same factor, so that every word of a
+    // label fits its width; then the labels grow down as far as their lines need.
+    double factor = 1.0;
+    for (const QLabel* label : labels) {
+        const QFontMetrics metrics(label->font());
+        for (const QString& word : label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            factor = std::max(factor, (metrics.horizontalAdvance(word) + 8.0) / label->width());
+        }
+    }
+    auto scaled = [factor](const QRect& rect) {
+        return QRect(qRound(rect.x() * factor), qRound(rect.y() * factor),
+                     qRound(rect.width() * factor), qRound(rect.height() * factor));
+    };
+    int bottom = 0;
+    for (QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        QRect place = scaled(child->geometry());
+        if (auto* label = qobject_cast<QLabel*>(child)) {
+            place.setHeight(std::max(place.height(), label->heightForWidth(place.width())));
+        }
+        child->setGeometry(place);
+        bottom = std::max(bottom, place.bottom() + 1);
+    }
+    const QSize size(qRound(container->minimumWidth() * factor),
+                     std::max(qRound(container->minimumHeight() * factor), bottom + 4));
+    container->setMinimumSize(size);
+    container->setMaximumSize(size);
 }
 
 void SCMainWindowController::newTask() {

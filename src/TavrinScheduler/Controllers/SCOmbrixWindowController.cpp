@@ -42,6 +42,10 @@ void SCOmbrixWindowController::awakeFromNib() {
     SCWindowControllerBase::awakeFromNib();
 }
 
+QString SCOmbrixWindowController::productEntries() const {
+    return mScanSelection->stringValue();
+}
+
 QString SCOmbrixWindowController::eventDataFromPathName(const QString& path) {
     return ::eventDataFromPathName(path);
 }
@@ -65,6 +69,11 @@ void SCOmbrixWindowController::chooseFolderFile() {
         if (mPanel && mScanSelection) {
             mScanSelection->setStringValue(mPanel->chosenPath());
         }
+    });
+    connect(mPanel, &SCScanTargetPanel::refused, this, [this](const QString& path) {
+        beginSheet({tr("“%1” cannot be scanned.").arg(path), tr("OK"), QString(), QString(),
+                    tr("Choose a disk, folder or file on a disk of this computer.")},
+                   nullptr);
     });
     mPanel->open();
 }
@@ -102,7 +111,28 @@ bool SCOmbrixWindowController::isEventDataValid() {
                    [this](int) { mScanSelection->setFocus(Qt::OtherFocusReason); });
         return false;
     }
+    const bool storedTarget =
+        existingTask() && target == pathFromEventData(existingTask()->mEventData());
+    if (!QFileInfo::exists(target) && !storedTarget && target != mAcceptedMissingTarget) {
+        // A disk that is not connected now is a target all the same, so this only asks.
+        beginSheet(
+            {tr("The scan target “%1” does not exist.").arg(target), tr("Cancel"),
+             tr("Save Anyway"), QString(),
+             tr("Save the task anyway? It scans nothing until a disk, folder or file is "
+                "at that path, for example when the disk it is on is connected.")},
+            [this, target](int returnCode) { didEndMissingTargetSheet(returnCode, target); });
+        return false;
+    }
     return true;
+}
+
+void SCOmbrixWindowController::didEndMissingTargetSheet(int returnCode, const QString& target) {
+    if (returnCode == kSCSheetAlternateReturn) {
+        mAcceptedMissingTarget = target;
+        doSave();
+    } else {
+        mScanSelection->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void SCOmbrixWindowController::didEndCloseNoSelectionSheet(int returnCode) {

@@ -29,8 +29,13 @@ public:
     /// or a per-user folder in it): the volumes in it are targets of their own.
     static bool panelIsValidFilename(const QString& path);
 
-    /// A target must be chosen, and its path must fit the task and be safe in the crontab.
+    /// A target must be chosen, and its path must fit the task and be safe in the crontab. A
+    /// new target that does not exist (a typing error, or a disk not connected now) is saved
+    /// only when the user says so.
     bool isEventDataValid() override;
+    /// The end of the missing-target sheet: "Save Anyway" saves, "Cancel" goes back to the
+    /// target field.
+    void didEndMissingTargetSheet(int returnCode, const QString& target);
     /// The end of the no-selection sheet: "Select" opens the panel, "Don't Save" closes.
     void didEndCloseNoSelectionSheet(int returnCode);
     void populateFields() override;
@@ -49,9 +54,12 @@ public:
 
 protected:
     void awakeFromNib() override;
+    QString productEntries() const override;
 
 private:
     XDragFileTxtFldFormNoNetwork* mScanSelection = nullptr;
     QString mNoSelectionString;
+    // The missing target the user chose to save all the same.
+    QString mAcceptedMissingTarget;
     QPointer<SCScanTargetPanel> mPanel;
 };

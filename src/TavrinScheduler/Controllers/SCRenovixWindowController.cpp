@@ -101,6 +101,10 @@ void SCRenovixWindowController::populateFields() {
     mExistingProductTitle = mProductButton->currentText();
 }
 
+QString SCRenovixWindowController::productEntries() const {
+    return mProductButton->currentText();
+}
+
 bool SCRenovixWindowController::isEventDataChanged() const {
     return existingTask() && mProductButton->currentText() != mExistingProductTitle;
 }

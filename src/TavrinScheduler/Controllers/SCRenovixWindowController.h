@@ -36,6 +36,7 @@ public:
 
 protected:
     void awakeFromNib() override;
+    QString productEntries() const override;
 
 private:
     QComboBox* mProductButton = nullptr;

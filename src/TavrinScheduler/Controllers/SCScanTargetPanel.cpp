@@ -1,5 +1,6 @@
 #include "SCScanTargetPanel.h"
 
+#include <QDialogButtonBox>
 #include <QFileSystemModel>
 #include <QSortFilterProxyModel>
 
@@ -27,12 +28,21 @@ private:
 } // namespace
 
 SCScanTargetPanel::SCScanTargetPanel(QWidget* parent, Predicate shouldShow, Predicate isValid)
-    : QFileDialog(parent), mIsValid(std::move(isValid)) {
-    // Qt's own panel, so that what it lists and accepts can be decided here.
-    setOption(QFileDialog::DontUseNativeDialog);
-    setFileMode(QFileDialog::ExistingFile);
+    : QFileDialog(parent), mShouldShow(shouldShow), mIsValid(std::move(isValid)) {
     setAcceptMode(QFileDialog::AcceptOpen);
+    // Qt's panel takes files as well (see accept); a desktop's takes one kind, and folders and
+    // disks are what is scanned most.
+    setFileMode(QFileDialog::Directory);
     setProxyModel(new ShownItemsFilter(std::move(shouldShow), this));
+    // Wide enough for the columns of names, sizes and dates, also with a large font.
+    const QFontMetrics metrics = fontMetrics();
+    resize(std::max(width(), metrics.averageCharWidth() * 100),
+           std::max(height(), metrics.height() * 28));
+}
+
+bool SCScanTargetPanel::usesOwnDialog() const {
+    return testOption(QFileDialog::DontUseNativeDialog) ||
+           findChild<QDialogButtonBox*>() != nullptr;
 }
 
 QString SCScanTargetPanel::chosenPath() const {
@@ -43,8 +53,13 @@ QString SCScanTargetPanel::chosenPath() const {
 void SCScanTargetPanel::accept() {
     // Folders are chosen here, not opened as a file panel would.
     const QString chosen = chosenPath();
-    if (chosen.isEmpty() || (mIsValid && !mIsValid(chosen))) {
-        return;
+    const bool valid = !chosen.isEmpty() && (!mIsValid || mIsValid(chosen)) &&
+                       (usesOwnDialog() || !mShouldShow || mShouldShow(chosen));
+    if (valid) {
+        QDialog::accept();
+    } else if (!usesOwnDialog()) {
+        // The desktop's dialog has gone already: say why nothing was taken.
+        QDialog::reject();
+        emit refused(chosen);
     }
-    QDialog::accept();
 }

@@ -1,13 +1,39 @@
 #include "SCSheet.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 
 namespace {
 
 SCScopedSheetAnswers* gAnswers = nullptr;
+
+// The desktop's own icon where its icon theme has one, Qt's otherwise.
+void setIcon(QMessageBox* box, bool question) {
+    const QString name =
+        question ? QStringLiteral("dialog-question") : QStringLiteral("dialog-warning");
+    if (QIcon::hasThemeIcon(name)) {
+        const int size = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
+        box->setIconPixmap(QIcon::fromTheme(name).pixmap(size, box->devicePixelRatioF()));
+    } else {
+        box->setIcon(question ? QMessageBox::Question : QMessageBox::Warning);
+    }
+}
+
+// A message box sizes its texts by their own width alone, which folds a long message into a
+// tall narrow column: the texts get a readable measure (in characters, so it follows the font).
+void setReadableWidth(QMessageBox* box) {
+    const int width = box->fontMetrics().averageCharWidth() * 52;
+    for (QLabel* label : box->findChildren<QLabel*>()) {
+        if (label->wordWrap()) {
+            label->setMinimumWidth(width);
+        }
+    }
+}
 
 } // namespace
 
@@ -51,10 +77,12 @@ void SCBeginSheet(QWidget* window, const SCSheetRequest& request,
 
     auto* box = new QMessageBox(owner);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setIcon(QMessageBox::Warning);
+    // A sheet that offers a choice asks; one with a single button tells.
+    setIcon(box, !request.alternateButton.isEmpty());
     box->setWindowTitle(request.title);
     box->setText(request.title);
     box->setInformativeText(request.message);
+    setReadableWidth(box);
     QPushButton* defaultButton = box->addButton(request.defaultButton, QMessageBox::AcceptRole);
     QPushButton* alternateButton =
         request.alternateButton.isEmpty()

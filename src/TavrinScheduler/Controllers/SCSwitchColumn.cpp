@@ -21,6 +21,39 @@ bool isCheckable(const QModelIndex& index) {
 
 SCSwitchColumn::SCSwitchColumn(QObject* parent) : QStyledItemDelegate(parent) {}
 
+SCSwitchColumn::SCSwitchColumn(QAbstractItemView* view) : QStyledItemDelegate(view) {
+    view->installEventFilter(this);
+}
+
+bool SCSwitchColumn::eventFilter(QObject* watched, QEvent* event) {
+    auto* view = qobject_cast<QAbstractItemView*>(watched);
+    if (!view || view != parent()) {
+        return QStyledItemDelegate::eventFilter(watched, event); // an editor's
+    }
+    // The view's own events: only Space is looked at, everything goes on to the view.
+    if (event->type() != QEvent::KeyPress || !view->model()) {
+        return false;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool space = (key->key() == Qt::Key_Space || key->key() == Qt::Key_Select) &&
+                       key->modifiers() == Qt::NoModifier;
+    const QModelIndex current = view->currentIndex();
+    if (!space || !current.isValid() || view->itemDelegateForColumn(current.column()) == this) {
+        return false;
+    }
+    // Find this delegate's column on the current row.
+    for (int column = 0; column < view->model()->columnCount(current.parent()); ++column) {
+        if (view->itemDelegateForColumn(column) == this) {
+            const QModelIndex box = current.siblingAtColumn(column);
+            if (isCheckable(box)) {
+                (void)toggle(view->model(), box);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 QRect SCSwitchColumn::checkBoxRect(const QStyleOptionViewItem& option) const {
     QStyleOptionButton box;
     box.rect = option.rect;

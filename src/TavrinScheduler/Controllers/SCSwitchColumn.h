@@ -11,6 +11,9 @@ class SCSwitchColumn : public QStyledItemDelegate {
 
 public:
     explicit SCSwitchColumn(QObject* parent = nullptr);
+    /// The same for the table's rows: Space switches the current row whatever column the
+    /// keyboard is in, since the whole row shows as selected.
+    explicit SCSwitchColumn(QAbstractItemView* view);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
@@ -22,6 +25,8 @@ public:
 protected:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool toggle(QAbstractItemModel* model, const QModelIndex& index) const;

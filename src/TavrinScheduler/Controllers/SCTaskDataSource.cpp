@@ -194,6 +194,18 @@ QVariant SCTaskDataSource::data(const QModelIndex& index, int role) const {
             return int(Qt::AlignCenter);
         }
         return int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::AccessibleTextRole:
+        // The check box shows no text; assistive technology says what it switches.
+        if (column != kSCEnabledColumn) {
+            return QVariant();
+        }
+        return row.mEnabled() != 0 ? tr("%1 is switched on").arg(row.mName())
+                                   : tr("%1 is switched off").arg(row.mName());
+    case Qt::AccessibleDescriptionRole:
+        if (column != kSCEnabledColumn) {
+            return QVariant();
+        }
+        return tr("Space switches the task on or off.");
     default:
         return QVariant();
     }

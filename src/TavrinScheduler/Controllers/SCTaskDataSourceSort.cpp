@@ -74,7 +74,8 @@ void SCTaskDataSource::setIndicatorDown(QTableView* table, int column) {
 
 void SCTaskDataSource::attachToTable(QTableView* table) {
     table->setModel(this);
-    table->setItemDelegateForColumn(kSCEnabledColumn, new SCSwitchColumn(table));
+    table->setItemDelegateForColumn(kSCEnabledColumn,
+                                    new SCSwitchColumn(static_cast<QAbstractItemView*>(table)));
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     QHeaderView* header = table->horizontalHeader();
     header->setSectionsClickable(true);

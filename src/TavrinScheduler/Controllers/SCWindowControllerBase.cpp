@@ -19,10 +19,12 @@
 #include "SCWeekView.h"
 #include "SCWindowFrame.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -102,8 +104,25 @@ bool SCWindowControllerBase::initWithModuleName(const QString& moduleName) {
     connect(mCancelButton, &QPushButton::clicked, this, &SCWindowControllerBase::doCancel);
     SCNotificationCenter::defaultCenter().addObserver(
         this, &SCWindowControllerBase::verifyDailyString, ChangeDailyDayNotification);
+    addFileShortcuts();
     awakeFromNib();
     return true;
+}
+
+void SCWindowControllerBase::addFileShortcuts() {
+    // The menu bar belongs to the main window, and its shortcuts only reach that window: an
+    // editor window carries the File menu's Save, Close and Quit itself.
+    // The same keys as the menu's items.
+    auto add = [this](const char* name, QKeyCombination key, auto slot) {
+        auto* action = new QAction(this);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(QKeySequence(key));
+        connect(action, &QAction::triggered, this, slot);
+        addAction(action);
+    };
+    add("saveShortcut", Qt::CTRL | Qt::Key_S, [this] { doSave(); });
+    add("closeShortcut", Qt::CTRL | Qt::Key_W, [this] { close(); });
+    add("quitShortcut", Qt::CTRL | Qt::Key_Q, [this] { emit quitRequested(); });
 }
 
 void SCWindowControllerBase::awakeFromNib() {
@@ -365,9 +384,28 @@ bool SCWindowControllerBase::isEventDataChanged() const {
     return false;
 }
 
+QString SCWindowControllerBase::entries() const {
+    const QDate annual = mCalendarView->selectedDay().date();
+    return QStringList{mTaskName->text(),
+                       QString::number(mFrequencyButton->currentIndex()),
+                       QString::number(mMonthlyCalendarView->selectedDay().date().day()),
+                       QString::number(mWeekView->selectedDay()),
+                       QString::number(annual.month()),
+                       QString::number(annual.day()),
+                       QString::number(mTimeView->selectedHour()),
+                       QString::number(mTimeView->selectedMinute()),
+                       productEntries()}
+        .join(QChar(0));
+}
+
+void SCWindowControllerBase::rememberInitialEntries() {
+    mInitialEntries = entries();
+}
+
 bool SCWindowControllerBase::shouldDisplaySavePrompt() const {
     if (!mExistingTask) {
-        return true;
+        // An untouched new task loses nothing: closing it (also by Escape) asks nothing.
+        return entries() != mInitialEntries;
     }
     if (mTaskName->text() != mExistingTask->mName() ||
         selectedFrequencyTitle() != mExistingTask->mFrequency()) {
@@ -516,5 +554,6 @@ void SCWindowControllerBase::closeEvent(QCloseEvent* event) {
 }
 
 void SCWindowControllerBase::reject() {
-    doCancel();
+    // Escape: as the close box, so that a new task's entries are not lost without a question.
+    (void)close();
 }

@@ -78,8 +78,10 @@ public:
     virtual bool isEventDataValid();
     /// Whether the product's own entries differ from the task's.
     virtual bool isEventDataChanged() const;
-    /// Whether closing now would lose changes.
+    /// Whether closing now would lose changes: for a new task, whether anything was entered.
     bool shouldDisplaySavePrompt() const;
+    /// Takes the entries as they are now as the ones a new task starts with.
+    void rememberInitialEntries();
     bool isDateChanged() const;
     bool isTimeChanged() const;
     bool isFrequencyFieldsChanged() const;
@@ -110,6 +112,11 @@ public:
     /// Whether a sheet of this editor waits for an answer.
     bool isSheetUp() const { return mSheetsUp > 0; }
 
+signals:
+    /// The user asked to quit the application from this window (its Quit shortcut); the main
+    /// window decides, asking first when there are unsaved changes.
+    void quitRequested();
+
 protected:
     /// The creation sequence of every product editor: Editor's init (which names its module),
     /// then setMainTable, setExistingTask, populateFields, setupHackForClockUpdate and
@@ -128,11 +135,14 @@ protected:
         editor->populateFields();
         editor->setupHackForClockUpdate();
         editor->setWindowTitleWithUIName(uiName);
+        editor->rememberInitialEntries();
         return editor;
     }
 
     /// Called once the window's controls exist.
     virtual void awakeFromNib();
+    /// The product's own entries as text, to tell whether a new task's were changed.
+    virtual QString productEntries() const { return QString(); }
     /// Shows a sheet on this window; while it is up Save, Cancel and the close box wait.
     void beginSheet(const SCSheetRequest& request, std::function<void(int)> didEnd);
     /// Closes the window without asking and posts "EditButtonNotification".
@@ -145,7 +155,7 @@ protected:
     void setDescriptor(const QorKindDescriptor& descriptor);
 
     void closeEvent(QCloseEvent* event) override;
-    /// Escape is Cancel.
+    /// Escape is the close box: it asks before unsaved entries are lost.
     void reject() override;
 
     // The launch descriptor, set by the product editor's saveTask before the base's.
@@ -159,6 +169,8 @@ protected:
 private:
     void postEditButtonNotification();
     void windowWillClose();
+    void addFileShortcuts();
+    QString entries() const;
     void fitToPage(int index);
     QString selectedFrequencyTitle() const;
     QString currentTabIdentifier() const;
@@ -181,6 +193,7 @@ private:
     QPushButton* mSaveButton = nullptr;
     QPushButton* mCancelButton = nullptr;
 
+    QString mInitialEntries;
     int mSheetsUp = 0;
     bool mClosing = false;
     bool mPostedEditButton = false;

@@ -1,5 +1,6 @@
 #include "SCCalendarDayCell.h"
 
+#include <QEvent>
 #include <QPainter>
 
 SCCalendarDayCell::SCCalendarDayCell(QWidget* parent) : QAbstractButton(parent) {
@@ -7,6 +8,18 @@ SCCalendarDayCell::SCCalendarDayCell(QWidget* parent) : QAbstractButton(parent) 
     setFocusPolicy(Qt::NoFocus); // the grid takes the keyboard focus, not each day
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void SCCalendarDayCell::setAccessibleHint(const QString& hint) {
+    mAccessibleHint = hint;
+    setAccessibleDescription(toolTip().isEmpty() ? mAccessibleHint : toolTip());
+}
+
+bool SCCalendarDayCell::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTipChange) {
+        setAccessibleDescription(toolTip().isEmpty() ? mAccessibleHint : toolTip());
+    }
+    return QAbstractButton::event(event);
 }
 
 void SCCalendarDayCell::setBordered(bool bordered) {

@@ -19,10 +19,16 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+    /// What assistive technology says of the cell while it has no tool tip of its own (a tool
+    /// tip, such as why a day cannot be chosen, is said instead).
+    void setAccessibleHint(const QString& hint);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     bool mBordered = true;
     bool mMarkedToday = false;
+    QString mAccessibleHint;
 };

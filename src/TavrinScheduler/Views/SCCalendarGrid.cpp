@@ -2,6 +2,7 @@
 
 #include "SCCalendarDayCell.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGridLayout>
@@ -70,12 +71,57 @@ SCCalendarGrid::SCCalendarGrid(int rows, bool weekdayHeader, QWidget* parent)
     layout->addLayout(mGrid);
 
     setFocusPolicy(Qt::StrongFocus);
-    connect(mCells, &QButtonGroup::idClicked, this, [this] { choseDay(); });
+    connect(mCells, &QButtonGroup::idClicked, this, [this] {
+        choseDay();
+        announceSelection();
+    });
     connect(mLastMonthButton, &QToolButton::clicked, this,
             [this] { monthChanged(mLastMonthButton); });
     connect(mNextMonthButton, &QToolButton::clicked, this,
             [this] { monthChanged(mNextMonthButton); });
     showWeekdayNames();
+    retranslate();
+}
+
+void SCCalendarGrid::retranslate() {
+    mLastMonthButton->setAccessibleName(tr("Previous month"));
+    mNextMonthButton->setAccessibleName(tr("Next month"));
+    // Tool tips, not descriptions: a calendar that limits the months puts its reasons there.
+    if (mLastMonthButton->toolTip().isEmpty()) {
+        mLastMonthButton->setToolTip(tr("Shows the month before."));
+    }
+    if (mNextMonthButton->toolTip().isEmpty()) {
+        mNextMonthButton->setToolTip(tr("Shows the month after."));
+    }
+    const QString hint = tr("The arrow keys choose another day, Page Up and Page Down another "
+                            "month.");
+    setAccessibleDescription(hint);
+    for (QAbstractButton* button : mCells->buttons()) {
+        static_cast<SCCalendarDayCell*>(button)->setAccessibleHint(hint);
+    }
+    announceSelection();
+}
+
+void SCCalendarGrid::setAccessibleTitle(const QString& title) {
+    mAccessibleTitle = title;
+    announceSelection();
+}
+
+void SCCalendarGrid::announceSelection() {
+    // The keyboard focus stays on the grid, so its name carries the chosen day.
+    QString name = mAccessibleTitle;
+    if (const QAbstractButton* chosen = mCells->checkedButton(); chosen && !name.isEmpty()) {
+        // The month matters only to the grid of dates; a day of the month is in every month.
+        name = mWeekdayHeader && !mMonthName->text().isEmpty()
+                   ? QStringLiteral("%1, %2 %3").arg(name, chosen->text(), mMonthName->text())
+                   : QStringLiteral("%1, %2").arg(name, chosen->text());
+    }
+    if (name.trimmed() == accessibleName()) {
+        return;
+    }
+    setAccessibleName(name.trimmed());
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void SCCalendarGrid::setSelectedDay(const QDateTime& date) {
@@ -97,6 +143,7 @@ int SCCalendarGrid::selectedTag() const {
 void SCCalendarGrid::selectCellWithTag(int tag) {
     if (SCCalendarDayCell* target = cell(tag)) {
         target->setChecked(true);
+        announceSelection();
         return;
     }
     // An exclusive group cannot uncheck its last checked button.
@@ -119,6 +166,7 @@ void SCCalendarGrid::showDay(SCCalendarDayCell* dayCell, int day) {
     dayCell->setEnabled(true);
     dayCell->setText(QString::number(day));
     dayCell->setMarkedToday(false);
+    dayCell->setAccessibleName(QString()); // its number
 }
 
 void SCCalendarGrid::showBlank(SCCalendarDayCell* dayCell) {
@@ -127,6 +175,7 @@ void SCCalendarGrid::showBlank(SCCalendarDayCell* dayCell) {
     dayCell->setText(QString());
     dayCell->setMarkedToday(false);
     dayCell->setToolTip(QString());
+    dayCell->setAccessibleName(tr("No day"));
 }
 
 QDate SCCalendarGrid::firstOfMonth(int year, int month, int step) {
@@ -141,6 +190,7 @@ void SCCalendarGrid::moveSelection(int delta) {
     }
     next->setChecked(true);
     choseDay();
+    announceSelection();
 }
 
 void SCCalendarGrid::keyPressEvent(QKeyEvent* event) {
@@ -205,6 +255,8 @@ void SCCalendarGrid::showWeekdayNames() {
 void SCCalendarGrid::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange) {
         showWeekdayNames();
+    } else if (event->type() == QEvent::LanguageChange) {
+        retranslate();
     }
     QWidget::changeEvent(event);
 }

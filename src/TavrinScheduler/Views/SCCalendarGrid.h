@@ -56,6 +56,8 @@ protected:
     void showDay(SCCalendarDayCell* cell, int day);
     /// Makes the cell a blank filler.
     void showBlank(SCCalendarDayCell* cell);
+    /// What the grid is called for assistive technology ("Date"); the chosen day follows it.
+    void setAccessibleTitle(const QString& title);
 
     /// (year, month) moved by step months.
     static QDate firstOfMonth(int year, int month, int step);
@@ -67,6 +69,8 @@ protected:
 
 private:
     void moveSelection(int delta);
+    void retranslate();
+    void announceSelection();
     void showWeekdayNames();
 
     QDateTime mSelectedDay;
@@ -77,4 +81,5 @@ private:
     QButtonGroup* mCells;
     QGridLayout* mGrid;
     bool mWeekdayHeader;
+    QString mAccessibleTitle;
 };

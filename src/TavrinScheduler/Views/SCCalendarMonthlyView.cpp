@@ -22,6 +22,7 @@ QDateTime startOfDay(const QDate& date) {
 
 SCCalendarMonthlyView::SCCalendarMonthlyView(QWidget* parent)
     : SCCalendarGrid(kRows, false, parent) {
+    setAccessibleTitle(tr("Day of the month"));
     const QDate today = SCToday();
     setSelectedDay(startOfDay(QDate(today.year(), today.month(), 1)));
     refreshCalendar();

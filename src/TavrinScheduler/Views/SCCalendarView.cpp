@@ -28,6 +28,7 @@ bool isLastMonth(const QDate& date, const QDate& today) {
 } // namespace
 
 SCCalendarView::SCCalendarView(QWidget* parent) : SCCalendarGrid(6, true, parent) {
+    setAccessibleTitle(tr("Date"));
     SCCalendarGrid::setSelectedDay(startOfDay(SCToday()));
     // The picker opens on the current month: nothing to go back to.
     setBackArrow(false);

@@ -163,6 +163,10 @@ void SCClockView::retranslate() {
     mHourCell->setAccessibleName(tr("Hour"));
     mMinuteCell->setAccessibleName(tr("Minute"));
     mStepper->setAccessibleName(tr("Step the selected cell"));
+    mHourCell->setAccessibleDescription(
+        tr("Type the hour, or press the Up or Down arrow key to change it."));
+    mMinuteCell->setAccessibleDescription(
+        tr("Type the minute, or press the Up or Down arrow key to change it."));
     if (!mUse24HourClock) {
         mAmpmText->setToolTip(tr("Click to switch between AM and PM."));
         // Wide enough for either text, so the stepper does not move when the label toggles.

@@ -3,6 +3,7 @@
 #include "SCCalendarDayCell.h"
 #include "SCCurrentDate.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -42,15 +43,21 @@ QAbstractButton* SCWeekView::dayButton(int day) const {
 void SCWeekView::retranslate() {
     const QString titles[kDays] = {tr("Sun"), tr("Mon"), tr("Tue"), tr("Wed"),
                                    tr("Thu"), tr("Fri"), tr("Sat")};
+    const QLocale locale;
+    setAccessibleDescription(tr("The Left and Right arrow keys choose another day."));
     int widest = 0;
     for (int day = 0; day < kDays; ++day) {
         dayButton(day)->setText(titles[day]);
+        // The whole name is said, not the abbreviation; Qt counts Monday 1 ... Sunday 7.
+        dayButton(day)->setAccessibleName(locale.standaloneDayName(day == 0 ? 7 : day));
+        dayButton(day)->setAccessibleDescription(accessibleDescription());
         widest = std::max(widest, dayButton(day)->fontMetrics().horizontalAdvance(titles[day]));
     }
     // Equal buttons, each wide enough for the longest title.
     for (int day = 0; day < kDays; ++day) {
         dayButton(day)->setMinimumWidth(widest + 16);
     }
+    announceSelection();
 }
 
 void SCWeekView::paintEvent(QPaintEvent*) {
@@ -99,6 +106,18 @@ void SCWeekView::setSelectedDay(int day) {
     }
     mSelectedDay = day;
     dayButton(day)->setChecked(true);
+    announceSelection();
+}
+
+void SCWeekView::announceSelection() {
+    // The keyboard focus stays on the picker, so its name carries the chosen day.
+    const QString name =
+        QStringLiteral("%1, %2").arg(tr("Weekday"), dayButton(mSelectedDay)->accessibleName());
+    if (name != accessibleName()) {
+        setAccessibleName(name);
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void SCWeekView::restoreSelectedDay(int day) {

@@ -51,6 +51,18 @@
         <source>Save</source>
         <translation>Sichern</translation>
     </message>
+    <message>
+        <source>How often the task runs.</source>
+        <translation>Wie oft die Aufgabe läuft.</translation>
+    </message>
+    <message>
+        <source>Closes the window without saving the task.</source>
+        <translation>Schließt das Fenster, ohne die Aufgabe zu sichern.</translation>
+    </message>
+    <message>
+        <source>Saves the task and closes the window.</source>
+        <translation>Sichert die Aufgabe und schließt das Fenster.</translation>
+    </message>
 </context>
 <context>
     <name>DefragWindow</name>
@@ -101,6 +113,18 @@
     <message>
         <source>Save</source>
         <translation>Sichern</translation>
+    </message>
+    <message>
+        <source>How often the task runs.</source>
+        <translation>Wie oft die Aufgabe läuft.</translation>
+    </message>
+    <message>
+        <source>Closes the window without saving the task.</source>
+        <translation>Schließt das Fenster, ohne die Aufgabe zu sichern.</translation>
+    </message>
+    <message>
+        <source>Saves the task and closes the window.</source>
+        <translation>Sichert die Aufgabe und schließt das Fenster.</translation>
     </message>
 </context>
 <context>
@@ -260,6 +284,14 @@
         <source>&amp;About Tavrin Scheduler</source>
         <translation>&amp;Über Tavrin Scheduler</translation>
     </message>
+    <message>
+        <source>Scheduled tasks</source>
+        <translation>Geplante Aufgaben</translation>
+    </message>
+    <message>
+        <source>Your scheduled tasks. Space switches the selected task on or off; Enter opens it for editing.</source>
+        <translation>Ihre geplanten Aufgaben. Die Leertaste schaltet die ausgewählte Aufgabe ein oder aus; die Eingabetaste öffnet sie zum Bearbeiten.</translation>
+    </message>
 </context>
 <context>
     <name>NewTaskSheet</name>
@@ -274,6 +306,10 @@
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Closes this sheet without making a task.</source>
+        <translation>Schließt dieses Fenster, ohne eine Aufgabe anzulegen.</translation>
     </message>
 </context>
 <context>
@@ -342,6 +378,22 @@
         <source>Save</source>
         <translation>Sichern</translation>
     </message>
+    <message>
+        <source>Opens a panel to choose the disk, folder or file to scan.</source>
+        <translation>Öffnet ein Fenster, um das Volume, den Ordner oder die Datei zum Durchsuchen auszuwählen.</translation>
+    </message>
+    <message>
+        <source>How often the task runs.</source>
+        <translation>Wie oft die Aufgabe läuft.</translation>
+    </message>
+    <message>
+        <source>Closes the window without saving the task.</source>
+        <translation>Schließt das Fenster, ohne die Aufgabe zu sichern.</translation>
+    </message>
+    <message>
+        <source>Saves the task and closes the window.</source>
+        <translation>Sichert die Aufgabe und schließt das Fenster.</translation>
+    </message>
 </context>
 <context>
     <name>RenovixWindow</name>
@@ -397,12 +449,62 @@
         <source>Save</source>
         <translation>Sichern</translation>
     </message>
+    <message>
+        <source>The product whose updates the task looks for.</source>
+        <translation>Das Produkt, nach dessen Aktualisierungen die Aufgabe sucht.</translation>
+    </message>
+    <message>
+        <source>How often the task runs.</source>
+        <translation>Wie oft die Aufgabe läuft.</translation>
+    </message>
+    <message>
+        <source>Closes the window without saving the task.</source>
+        <translation>Schließt das Fenster, ohne die Aufgabe zu sichern.</translation>
+    </message>
+    <message>
+        <source>Saves the task and closes the window.</source>
+        <translation>Sichert die Aufgabe und schließt das Fenster.</translation>
+    </message>
 </context>
 <context>
     <name>SCApplication</name>
     <message>
         <source>Tavrin Scheduler is already running, but it did not answer (error %1).</source>
         <translation>Tavrin Scheduler läuft bereits, hat aber nicht geantwortet (Fehler %1).</translation>
+    </message>
+</context>
+<context>
+    <name>SCCalendarGrid</name>
+    <message>
+        <source>Previous month</source>
+        <translation>Vorheriger Monat</translation>
+    </message>
+    <message>
+        <source>Next month</source>
+        <translation>Nächster Monat</translation>
+    </message>
+    <message>
+        <source>Shows the month before.</source>
+        <translation>Zeigt den Monat davor.</translation>
+    </message>
+    <message>
+        <source>Shows the month after.</source>
+        <translation>Zeigt den Monat danach.</translation>
+    </message>
+    <message>
+        <source>The arrow keys choose another day, Page Up and Page Down another month.</source>
+        <translation>Die Pfeiltasten wählen einen anderen Tag, Bild auf und Bild ab einen anderen Monat.</translation>
+    </message>
+    <message>
+        <source>No day</source>
+        <translation>Kein Tag</translation>
+    </message>
+</context>
+<context>
+    <name>SCCalendarMonthlyView</name>
+    <message>
+        <source>Day of the month</source>
+        <translation>Tag des Monats</translation>
     </message>
 </context>
 <context>
@@ -435,6 +537,10 @@
         <source>This button is currently disabled because you cannot schedule events more than one year in the future.</source>
         <translation>Diese Schaltfläche ist zurzeit deaktiviert, weil Sie Ereignisse höchstens ein Jahr im Voraus planen können.</translation>
     </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
 </context>
 <context>
     <name>SCClockView</name>
@@ -461,6 +567,14 @@
     <message>
         <source>PM</source>
         <translation>nachm.</translation>
+    </message>
+    <message>
+        <source>Type the hour, or press the Up or Down arrow key to change it.</source>
+        <translation>Geben Sie die Stunde ein oder ändern Sie sie mit den Pfeiltasten nach oben und unten.</translation>
+    </message>
+    <message>
+        <source>Type the minute, or press the Up or Down arrow key to change it.</source>
+        <translation>Geben Sie die Minute ein oder ändern Sie sie mit den Pfeiltasten nach oben und unten.</translation>
     </message>
 </context>
 <context>
@@ -669,6 +783,30 @@
         <source>Its path contains a character that cannot be stored safely in the crontab: a double quote, a dollar sign, a backquote, a backslash, a percent sign or a control character. Choose another disk, folder or file, or rename it.</source>
         <translation>Sein Pfad enthält ein Zeichen, das nicht sicher in der crontab gespeichert werden kann: ein doppeltes Anführungszeichen, ein Dollarzeichen, einen Gravis, einen umgekehrten Schrägstrich, ein Prozentzeichen oder ein Steuerzeichen. Wählen Sie ein anderes Volume, einen anderen Ordner oder eine andere Datei oder benennen Sie es um.</translation>
     </message>
+    <message>
+        <source>The scan target “%1” does not exist.</source>
+        <translation>Das Scan-Ziel „%1“ gibt es nicht.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Save Anyway</source>
+        <translation>Trotzdem sichern</translation>
+    </message>
+    <message>
+        <source>Save the task anyway? It scans nothing until a disk, folder or file is at that path, for example when the disk it is on is connected.</source>
+        <translation>Die Aufgabe trotzdem sichern? Sie durchsucht nichts, solange unter diesem Pfad kein Volume, Ordner und keine Datei liegt, zum Beispiel bis das Volume angeschlossen ist, auf dem es liegt.</translation>
+    </message>
+    <message>
+        <source>“%1” cannot be scanned.</source>
+        <translation>„%1“ kann nicht durchsucht werden.</translation>
+    </message>
+    <message>
+        <source>Choose a disk, folder or file on a disk of this computer.</source>
+        <translation>Wählen Sie ein Volume, einen Ordner oder eine Datei auf einem Volume dieses Computers.</translation>
+    </message>
 </context>
 <context>
     <name>SCPreviewCommandLine</name>
@@ -722,6 +860,18 @@
     <message>
         <source>Click to sort the tasks by this column; click again to reverse the order.</source>
         <translation>Klicken Sie hier, um die Aufgaben nach dieser Spalte zu sortieren; ein weiterer Klick kehrt die Reihenfolge um.</translation>
+    </message>
+    <message>
+        <source>%1 is switched on</source>
+        <translation>%1 ist eingeschaltet</translation>
+    </message>
+    <message>
+        <source>%1 is switched off</source>
+        <translation>%1 ist ausgeschaltet</translation>
+    </message>
+    <message>
+        <source>Space switches the task on or off.</source>
+        <translation>Die Leertaste schaltet die Aufgabe ein oder aus.</translation>
     </message>
 </context>
 <context>
@@ -808,6 +958,14 @@
     <message>
         <source>Sat</source>
         <translation>Sa</translation>
+    </message>
+    <message>
+        <source>The Left and Right arrow keys choose another day.</source>
+        <translation>Die Pfeiltasten nach links und rechts wählen einen anderen Tag.</translation>
+    </message>
+    <message>
+        <source>Weekday</source>
+        <translation>Wochentag</translation>
     </message>
 </context>
 <context>

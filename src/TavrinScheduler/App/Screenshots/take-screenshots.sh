@@ -4,6 +4,9 @@
 # in a temporary root, and an X server of its own (xvfb-run). Nothing of your machine is used.
 #
 #   src/TavrinScheduler/App/Screenshots/take-screenshots.sh [build folder] [output folder]
+#
+# SCREENSHOT_LANG picks the language (for example fr_FR.UTF-8; English by default), and
+# QT_SCALE_FACTOR=2 gives the windows at 200 %.
 set -euo pipefail
 cd "$(dirname "$0")/../../../.."
 build=${1:-build}
@@ -39,7 +42,7 @@ install_bundle "$root/Applications" "Tavrin Palisade" TpaX
 install_bundle "$root/Applications" "Tavrin Veilguard" TvgX
 
 mkdir -p "$out"
-LANG=C.UTF-8 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24 -dpi 96" \
+LANG=${SCREENSHOT_LANG:-C.UTF-8} QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24 -dpi 96" \
     "$build/src/TavrinScheduler/App/Screenshots/TavrinSchedulerScreenshots" \
     --output "$out" --now 2025-03-12T10:30
 ls "$out"/*.png
