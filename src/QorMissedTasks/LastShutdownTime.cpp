@@ -109,11 +109,10 @@ int64_t QorLastShutdownTime(int64_t nowTime, int64_t bootTime, std::string* outS
     if (outSource)
         *outSource = index < stores.size() ? names[index] : "";
     if (result == 0)
-        QorSyslog(LOG_INFO,
-                  "%s in %s, %s, %s or %s: every enabled task that was due before now is run\n",
-                  sawRecord ? "no usable record of the last shutdown"
-                            : "no record of the last shutdown",
-                  wtmp.c_str(), rotated.c_str(), wtmpdb.c_str(), stamp.c_str());
+        QorSyslog(
+            LOG_INFO, "%s in %s, %s, %s or %s: every enabled task that was due before now is run\n",
+            sawRecord ? "no usable record of the last shutdown" : "no record of the last shutdown",
+            wtmp.c_str(), rotated.c_str(), wtmpdb.c_str(), stamp.c_str());
     return result;
 }
 

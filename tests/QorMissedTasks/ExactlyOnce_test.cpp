@@ -87,12 +87,12 @@ struct Stretch {
 };
 
 struct Boot {
-    int64_t kernel;                   // kernel boot time
-    int64_t reboot;                   // the reboot record: user space started
+    int64_t kernel; // kernel boot time
+    int64_t reboot; // the reboot record: user space started
     int64_t daemonStart;
-    std::vector<int64_t> restarts;    // later starts of the daemon
-    std::vector<int64_t> rotations;   // the accounting file rotated
-    std::vector<Stretch> stretches;   // cron runs from stretches[0].start
+    std::vector<int64_t> restarts;  // later starts of the daemon
+    std::vector<int64_t> rotations; // the accounting file rotated
+    std::vector<Stretch> stretches; // cron runs from stretches[0].start
 };
 
 struct SimRun {
@@ -179,8 +179,8 @@ private:
         for (size_t i = 0; i < mTasks.size(); ++i)
             if (Matches(mTasks[i], at) &&
                 std::none_of(mQueue.begin(), mQueue.end(), [i](auto& q) { return q.first == i; }))
-                mQueue.push_back({i, {at.tm_year + 1900, at.tm_mon + 1, at.tm_mday, at.tm_hour,
-                                      at.tm_min}});
+                mQueue.push_back(
+                    {i, {at.tm_year + 1900, at.tm_mon + 1, at.tm_mday, at.tm_hour, at.tm_min}});
     }
 
     bool RunQueue() {
@@ -298,9 +298,8 @@ private:
             }
             // Restarts must fall on awake time; drop those in a sleep.
             std::erase_if(boot.restarts, [&](int64_t r) {
-                return std::none_of(boot.stretches.begin(), boot.stretches.end(), [&](auto& s) {
-                    return r >= s.start + 600 && r + 600 < s.end;
-                });
+                return std::none_of(boot.stretches.begin(), boot.stretches.end(),
+                                    [&](auto& s) { return r >= s.start + 600 && r + 600 < s.end; });
             });
             mBoots.push_back(boot);
         }
@@ -386,12 +385,11 @@ private:
                     if (previous > sleep - kQorWindowLeadSeconds && previous < wake)
                         due.push_back(previous);
                 }
-                decisions.push_back({wake + int64_t(QorWakeScanPause(due)), sleep, wake,
-                                     "daemon wake"});
+                decisions.push_back(
+                    {wake + int64_t(QorWakeScanPause(due)), sleep, wake, "daemon wake"});
             }
         }
-        std::sort(decisions.begin(), decisions.end(),
-                  [](auto& a, auto& b) { return a.at < b.at; });
+        std::sort(decisions.begin(), decisions.end(), [](auto& a, auto& b) { return a.at < b.at; });
         for (const Decision& d : decisions)
             Decide(d.at, d.start, d.end, d.by);
     }
@@ -416,8 +414,8 @@ private:
                 byLabel[{run.task, run.label}].push_back(&run);
         for (size_t i = 0; i < mTasks.size(); ++i) {
             std::vector<int64_t> due;
-            for (int64_t t = PreviousLaunch(mTasks[i], mSimStart);
-                 t < mSimEnd; t = int64_t(QorLaunchTime(mTasks[i].type, mTasks[i].time, false, t)))
+            for (int64_t t = PreviousLaunch(mTasks[i], mSimStart); t < mSimEnd;
+                 t = int64_t(QorLaunchTime(mTasks[i].type, mTasks[i].time, false, t)))
                 due.push_back(t);
             for (size_t d = 0; d < due.size(); ++d) {
                 const int64_t t = due[d];
@@ -450,8 +448,8 @@ private:
         std::string text = "life (seconds from the start " + std::to_string(mSimStart) + "):\n";
         for (const SimTask& task : mTasks)
             text += "  " + task.key + " type " + std::to_string(task.type) + " day " +
-                    std::to_string(task.time.day) + " at " + std::to_string(task.time.hour) +
-                    ":" + std::to_string(task.time.minute) + "\n";
+                    std::to_string(task.time.day) + " at " + std::to_string(task.time.hour) + ":" +
+                    std::to_string(task.time.minute) + "\n";
         for (const Boot& boot : mBoots) {
             text += "  boot " + std::to_string(boot.kernel - mSimStart) + " daemon " +
                     std::to_string(boot.daemonStart - mSimStart);

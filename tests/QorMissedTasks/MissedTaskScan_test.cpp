@@ -2,13 +2,13 @@
 #include "CrontabFake.h"
 #include "ForkedStep.h"
 #include "LaunchJournal.h"
-#include "TaskKey.h"
-#include "ZQorScheduledTaskDescriptor.h"
 #include "MissedTaskScan.h"
 #include "MissedTasksDaemon.h"
 #include "MissedTasksTestSupport.h"
 #include "SystemLog.h"
+#include "TaskKey.h"
 #include "TempFile.h"
+#include "ZQorScheduledTaskDescriptor.h"
 
 #include <csignal>
 #include <cstring>
