@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (line.size() >= kQorLaunchRecordMaxLine)
             abort();
         std::string again = QorFormatLaunchRecord(record);
-        if (again.size() != line.size() + 1 || std::string_view(again).substr(0, line.size()) != line)
+        if (again.size() != line.size() + 1 ||
+            std::string_view(again).substr(0, line.size()) != line)
             abort();
     }
     if (records.size() + skipped != lines)

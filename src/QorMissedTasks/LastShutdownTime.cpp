@@ -65,47 +65,55 @@ int64_t QorKernelBootTime() {
     return QorNow() - int64_t(sinceBoot.tv_sec);
 }
 
+int64_t QorDecideLastShutdown(int64_t nowTime, int64_t bootTime,
+                              const std::vector<QorAccountingStore>& stores, size_t* outIndex,
+                              bool* outSawRecord) {
+    bool sawRecord = false;
+    size_t index = 0;
+    int64_t result = 0;
+    for (; index < stores.size(); ++index) {
+        QorShutdownRule rule(nowTime, bootTime);
+        stores[index]([&rule](const QorAccountingRecord& record) { return rule.Visit(record); });
+        sawRecord = sawRecord || rule.SawRecord();
+        if ((result = rule.Result()) != 0)
+            break;
+    }
+    if (outIndex)
+        *outIndex = index;
+    if (outSawRecord)
+        *outSawRecord = sawRecord;
+    return result;
+}
+
 int64_t QorLastShutdownTime(int64_t nowTime, int64_t bootTime, std::string* outSource) {
-    using Reader = std::function<void(const QorAccountingVisitor& visit)>;
-    struct Store {
-        std::string name;
-        Reader read;
-    };
     const std::string wtmp = QorSystemPath(gWtmpFile);
     const std::string rotated = QorSystemPath(gRotatedWtmpFile);
     const std::string wtmpdb = QorSystemPath(gWtmpdbFile);
     const std::string stamp = QorSystemPath(gShutdownStampFile);
-    const Store stores[] = {
+    const std::vector<QorAccountingStore> stores = {
         // The rotated file holds the records just older than the current file's oldest.
-        {wtmp,
-         [&](const QorAccountingVisitor& visit) {
-             bool more = true;
-             auto until = [&](const QorAccountingRecord& record) { return more = visit(record); };
-             (void)QorReadWtmp(wtmp, until);
-             if (more)
-                 (void)QorReadWtmp(rotated, until);
-         }},
-        {wtmpdb, [&](const QorAccountingVisitor& visit) { (void)QorReadWtmpdb(wtmpdb, visit); }},
-        {stamp, [&](const QorAccountingVisitor& visit) { (void)ReadShutdownStamp(bootTime, visit); }},
+        [&](const QorAccountingVisitor& visit) {
+            bool more = true;
+            auto until = [&](const QorAccountingRecord& record) { return more = visit(record); };
+            (void)QorReadWtmp(wtmp, until);
+            if (more)
+                (void)QorReadWtmp(rotated, until);
+        },
+        [&](const QorAccountingVisitor& visit) { (void)QorReadWtmpdb(wtmpdb, visit); },
+        [&](const QorAccountingVisitor& visit) { (void)ReadShutdownStamp(bootTime, visit); },
     };
+    const std::string names[] = {wtmp, wtmpdb, stamp};
+    size_t index = 0;
     bool sawRecord = false;
-    for (const Store& store : stores) {
-        QorShutdownRule rule(nowTime, bootTime);
-        store.read([&rule](const QorAccountingRecord& record) { return rule.Visit(record); });
-        sawRecord = sawRecord || rule.SawRecord();
-        if (int64_t result = rule.Result()) {
-            if (outSource)
-                *outSource = store.name;
-            return result;
-        }
-    }
+    int64_t result = QorDecideLastShutdown(nowTime, bootTime, stores, &index, &sawRecord);
     if (outSource)
-        outSource->clear();
-    QorSyslog(LOG_INFO,
-              "%s in %s, %s, %s or %s: every enabled task that was due before now is run\n",
-              sawRecord ? "no usable record of the last shutdown" : "no record of the last shutdown",
-              wtmp.c_str(), rotated.c_str(), wtmpdb.c_str(), stamp.c_str());
-    return 0;
+        *outSource = index < stores.size() ? names[index] : "";
+    if (result == 0)
+        QorSyslog(
+            LOG_INFO, "%s in %s, %s, %s or %s: every enabled task that was due before now is run\n",
+            sawRecord ? "no usable record of the last shutdown" : "no record of the last shutdown",
+            wtmp.c_str(), rotated.c_str(), wtmpdb.c_str(), stamp.c_str());
+    return result;
 }
 
 int64_t GetLastShutdownTime(std::string* outSource) {

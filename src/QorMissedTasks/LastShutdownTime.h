@@ -6,7 +6,9 @@
 
 // The start of the start-up window: when the machine last went down.
 
+#include <functional>
 #include <string>
+#include <vector>
 
 /// The accounting file, the file log rotation leaves its older records in, and wtmpdb's
 /// database, under the system root.
@@ -52,6 +54,16 @@ private:
 /// when none answers, which is logged: every task due before the start is then made up for.
 /// outSource (when given) names the store that answered.
 int64_t QorLastShutdownTime(int64_t nowTime, int64_t bootTime, std::string* outSource = nullptr);
+
+/// One store of records: feeds them to the visitor, newest first, until it returns false.
+using QorAccountingStore = std::function<void(const QorAccountingVisitor& visit)>;
+
+/// The decision over the stores in order: the answer of the first store whose records give one
+/// (a store that gives 0 does not answer). outIndex (when given) is that store's index, or the
+/// number of stores when none answered; outSawRecord whether any store held a record.
+int64_t QorDecideLastShutdown(int64_t nowTime, int64_t bootTime,
+                              const std::vector<QorAccountingStore>& stores, size_t* outIndex,
+                              bool* outSawRecord = nullptr);
 
 /// When the running kernel booted, by the wall clock: /proc/stat's boot time, else the current
 /// time less CLOCK_BOOTTIME; 0 when neither is known.

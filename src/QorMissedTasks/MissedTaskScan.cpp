@@ -158,7 +158,7 @@ int ProcessCrontab(const char* username, uint32_t uid, int64_t nowTime, int64_t 
         if (!task || task->mEnabled == 0 || !task->mTaskDesc)
             continue;
         int64_t t = PreviousLaunch(task);
-        if (t >= nowTime || t <= lastShutdownTime)
+        if (t >= nowTime || t <= lastShutdownTime - kQorWindowLeadSeconds)
             continue;
         if (gCollectedDueTimes) {
             gCollectedDueTimes->push_back(t);
@@ -188,7 +188,7 @@ int ProcessCrontab(const char* username, uint32_t uid, int64_t nowTime, int64_t 
 
 bool QorMakesUp(int64_t previous, int64_t start, int64_t end,
                 const std::vector<QorLaunchRecord>& journal, std::string_view key) {
-    if (previous >= end || previous <= start)
+    if (previous >= end || previous <= start - kQorWindowLeadSeconds)
         return false;
     return !QorJournalShowsLaunchSince(journal, key, previous);
 }

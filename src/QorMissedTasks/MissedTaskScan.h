@@ -18,7 +18,8 @@ extern int32_t gChildren;
 extern const char gCronFolder[];
 extern const char gCrontabsName[];
 
-/// Scans every user's crontab for tasks due strictly between startTime and endTime. The
+/// Scans every user's crontab for tasks due strictly between startTime (less
+/// kQorWindowLeadSeconds) and endTime that the owner's launch journal shows no launch of since. The
 /// process's working folder becomes the cron folder and stays so. Returns 0, or 2 when the
 /// crontabs cannot be opened. With waitForChildren it waits for the task children it counted.
 int32_t DoCrontabLoop(int64_t endTime, int64_t startTime, bool waitForChildren);
@@ -28,14 +29,20 @@ int32_t DoCrontabLoop(int64_t endTime, int64_t startTime, bool waitForChildren);
 /// through DoTask. 0, or -1 when the crontab could not be listed or read.
 int ProcessCrontab(const char* username, uint32_t uid, int64_t nowTime, int64_t lastShutdownTime);
 
+/// How far before the moment the machine stopped a window reaches back. cron starts a minute's
+/// jobs a second into it, so a machine that stops in that second had them due but never
+/// started; the launch journal tells the ones that did start.
+constexpr int64_t kQorWindowLeadSeconds = 60;
+
 /// Whether a task whose latest scheduled moment was previous is made up for in the window
-/// (start, end): it must lie strictly inside, and the owner's launch journal must show no
-/// launch of the task (key) at or after it, by cron's catch-up, an earlier scan or anyone else.
+/// (start - kQorWindowLeadSeconds, end): it must lie strictly inside, and the owner's launch
+/// journal must show no launch of the task (key) at or after it, by cron's catch-up, an
+/// earlier scan or anyone else.
 bool QorMakesUp(int64_t previous, int64_t start, int64_t end,
                 const std::vector<QorLaunchRecord>& journal, std::string_view key);
 
-/// The latest scheduled moments of the enabled tasks of every crontab that lie strictly inside
-/// (startTime, endTime), one per task; nothing is run.
+/// The latest scheduled moments of the enabled tasks of every crontab that lie inside the
+/// window of QorMakesUp, one per task, the journal aside; nothing is run.
 std::vector<int64_t> QorDueTimesInWindow(int64_t endTime, int64_t startTime);
 
 /// How long a wake's scan waits after the wake before it decides, so that cron's own catch-up

@@ -206,7 +206,8 @@ int TavrinMissedTasksMain(int argc, char** argv) {
     std::string startFrom;
     const int64_t lastShutdownTime = GetLastShutdownTime(&startFrom);
     LogWindow("start-up", lastShutdownTime, nowTime,
-              startFrom.empty() ? "no record of the last shutdown" : "last shutdown in " + startFrom);
+              startFrom.empty() ? "no record of the last shutdown"
+                                : "last shutdown in " + startFrom);
     QorSleep(kStartPauseSeconds);
     if (int32_t status = DoCrontabLoop(nowTime, lastShutdownTime, false)) {
         QorSyslog(LOG_ERR, "cannot open the crontabs in %s/%s\n",

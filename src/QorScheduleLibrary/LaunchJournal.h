@@ -133,8 +133,8 @@ int32_t QorReadLaunchJournal(uid_t uid, std::vector<QorLaunchRecord>* out);
 
 /// True when records hold a launch of the task with key at or after time since (any state, any
 /// starter: a launch that failed was still made).
-bool QorJournalShowsLaunchSince(const std::vector<QorLaunchRecord>& records,
-                                std::string_view key, int64_t since);
+bool QorJournalShowsLaunchSince(const std::vector<QorLaunchRecord>& records, std::string_view key,
+                                int64_t since);
 
 /// The starter named by kQorLaunchStarterVariable in this process's environment; kCron when it
 /// is not set or names none.

@@ -109,10 +109,11 @@ std::string QorFormatLaunchRecord(const QorLaunchRecord& record) {
     // stand-in instead of letting arbitrary text into the file.
     const std::string& key =
         IsLowerHex(record.taskKey, kQorTaskKeyLength) ? record.taskKey : std::string(16, '0');
-    int length = snprintf(line, sizeof line, "1 %" PRId64 " %s %" PRIu32 " %08" PRIx32
-                          " %08" PRIx32 " %08" PRIx32 " %s %s %" PRId32 "\n",
-                          record.time < 0 ? int64_t(0) : record.time, key.c_str(),
-                          record.taskID, record.creator, record.eventClass, record.eventID,
+    int length = snprintf(line, sizeof line,
+                          "1 %" PRId64 " %s %" PRIu32 " %08" PRIx32 " %08" PRIx32 " %08" PRIx32
+                          " %s %s %" PRId32 "\n",
+                          record.time < 0 ? int64_t(0) : record.time, key.c_str(), record.taskID,
+                          record.creator, record.eventClass, record.eventID,
                           QorLaunchStarterName(record.startedBy), QorLaunchStateName(record.state),
                           record.result);
     if (length < 0 || size_t(length) >= sizeof line)
@@ -180,8 +181,8 @@ std::vector<QorLaunchRecord> QorParseLaunchJournal(std::string_view text, size_t
     return records;
 }
 
-bool QorJournalShowsLaunchSince(const std::vector<QorLaunchRecord>& records,
-                                std::string_view key, int64_t since) {
+bool QorJournalShowsLaunchSince(const std::vector<QorLaunchRecord>& records, std::string_view key,
+                                int64_t since) {
     for (const QorLaunchRecord& record : records)
         if (record.taskKey == key && record.time >= since)
             return true;

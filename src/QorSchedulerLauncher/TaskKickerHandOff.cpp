@@ -80,8 +80,7 @@ OSStatus TrySecondaryLaunch(ZQorScheduledTaskLauncher* launcher) {
     OSStatus status = desc != nullptr ? LeavePending(desc) : kQorLaunchPendingNotWritten;
     if (status == 0) {
         status = StartSecondaryLauncher();
-        gHandOffState =
-            status == 0 ? QorLaunchState::kHandedOn : QorLaunchState::kLeftForNextLogin;
+        gHandOffState = status == 0 ? QorLaunchState::kHandedOn : QorLaunchState::kLeftForNextLogin;
     }
     if (status != 0) {
         snprintf(gTempBuf, sizeof gTempBuf, "Tried to launch secondary launch err = %d",

@@ -2,13 +2,13 @@
 #include "CrontabFake.h"
 #include "ForkedStep.h"
 #include "LaunchJournal.h"
-#include "TaskKey.h"
-#include "ZQorScheduledTaskDescriptor.h"
 #include "MissedTaskScan.h"
 #include "MissedTasksDaemon.h"
 #include "MissedTasksTestSupport.h"
 #include "SystemLog.h"
+#include "TaskKey.h"
 #include "TempFile.h"
+#include "ZQorScheduledTaskDescriptor.h"
 
 #include <csignal>
 #include <cstring>
@@ -115,6 +115,7 @@ protected:
 TEST_F(MissedTaskScan, TasksOfTheWindowRunOnceAsTheirOwner) {
     WriteCrontab(mAccount.name, {
                                     {1, 8, 0},               // on the window's start
+                                    {11, 7, 59},             // a minute before it
                                     {2, 8, 1},               // inside
                                     {3, 9, 29, true, "n"},   // inside, with an option
                                     {4, 9, 30},              // on the window's end
@@ -131,7 +132,9 @@ TEST_F(MissedTaskScan, TasksOfTheWindowRunOnceAsTheirOwner) {
     ASSERT_EQ(DoCrontabLoop(mEnd, mStart, false), 0);
     ReapAll();
     std::vector<LauncherRun> runs = mLauncher->Runs();
-    EXPECT_EQ(RunIds(runs), (std::vector<std::string>{"2", "3", "8"}));
+    // Due a moment before the machine stopped, cron may not have started them: the journal
+    // holds no launch, so they run.
+    EXPECT_EQ(RunIds(runs), (std::vector<std::string>{"1", "2", "3", "8"}));
     EXPECT_TRUE(mRoot.TempFiles().empty()) << "the listings are removed";
 
     std::set<std::string> groups;
@@ -167,7 +170,7 @@ TEST_F(MissedTaskScan, TasksOfTheWindowRunOnceAsTheirOwner) {
         if (line.find("TavrinMissedTask - Child #") != std::string::npos &&
             line.find("About to launch child ") != std::string::npos)
             ++launched;
-    EXPECT_EQ(launched, 3);
+    EXPECT_EQ(launched, 4);
 }
 
 // The key of each task of the block, as the scan computes it from the crontab.

@@ -60,22 +60,22 @@ TEST(LaunchRecord, ReaderRefusesAnythingButAWholeRecord) {
     ASSERT_TRUE(QorParseLaunchRecord(good, &record));
     const char* bad[] = {
         "",
-        "2 1765580400 8d1f0e6a2b3c4d5e 12 4f4d4258 4f4d4258 7363616e cron done 0",   // version
-        "1 -1 8d1f0e6a2b3c4d5e 12 4f4d4258 4f4d4258 7363616e cron done 0",           // time sign
+        "2 1765580400 8d1f0e6a2b3c4d5e 12 4f4d4258 4f4d4258 7363616e cron done 0", // version
+        "1 -1 8d1f0e6a2b3c4d5e 12 4f4d4258 4f4d4258 7363616e cron done 0",         // time sign
         "1 99999999999999999999 8d1f0e6a2b3c4d5e 12 4f4d4258 4f4d4258 7363616e cron done 0",
-        "1 1765580400 8D1F0E6A2B3C4D5E 12 4f4d4258 4f4d4258 7363616e cron done 0",   // key case
-        "1 1765580400 8d1f0e6a2b3c4d5 12 4f4d4258 4f4d4258 7363616e cron done 0",    // key length
+        "1 1765580400 8D1F0E6A2B3C4D5E 12 4f4d4258 4f4d4258 7363616e cron done 0", // key case
+        "1 1765580400 8d1f0e6a2b3c4d5 12 4f4d4258 4f4d4258 7363616e cron done 0",  // key length
         "1 1765580400 8d1f0e6a2b3c4d5e 4294967296 4f4d4258 4f4d4258 7363616e cron done 0",
-        "1 01765580400 8d1f0e6a2b3c4d5e 12 4f4d4258 4f4d4258 7363616e cron done 0",  // zero
+        "1 01765580400 8d1f0e6a2b3c4d5e 12 4f4d4258 4f4d4258 7363616e cron done 0", // zero
         "1 1765580400 8d1f0e6a2b3c4d5e 12 4f4d4258 4f4d4258 7363616e cron done -0",
         "1 1765580400 8d1f0e6a2b3c4d5e +12 4f4d4258 4f4d4258 7363616e cron done 0",
-        "1 1765580400 8d1f0e6a2b3c4d5e 12 4f4d425 4f4d4258 7363616e cron done 0",    // code length
-        "1 1765580400 8d1f0e6a2b3c4d5e 12 4f4d4258 4f4d4258 7363616e crond done 0",  // starter
-        "1 1765580400 8d1f0e6a2b3c4d5e 12 4f4d4258 4f4d4258 7363616e cron Done 0",   // state
+        "1 1765580400 8d1f0e6a2b3c4d5e 12 4f4d425 4f4d4258 7363616e cron done 0",   // code length
+        "1 1765580400 8d1f0e6a2b3c4d5e 12 4f4d4258 4f4d4258 7363616e crond done 0", // starter
+        "1 1765580400 8d1f0e6a2b3c4d5e 12 4f4d4258 4f4d4258 7363616e cron Done 0",  // state
         "1 1765580400 8d1f0e6a2b3c4d5e 12 4f4d4258 4f4d4258 7363616e cron done 2147483648",
         "1 1765580400 8d1f0e6a2b3c4d5e 12 4f4d4258 4f4d4258 7363616e cron done +0",
-        "1 1765580400 8d1f0e6a2b3c4d5e 12 4f4d4258 4f4d4258 7363616e cron done 0 ",  // blank at end
-        "1  1765580400 8d1f0e6a2b3c4d5e 12 4f4d4258 4f4d4258 7363616e cron done 0",  // two blanks
+        "1 1765580400 8d1f0e6a2b3c4d5e 12 4f4d4258 4f4d4258 7363616e cron done 0 ", // blank at end
+        "1  1765580400 8d1f0e6a2b3c4d5e 12 4f4d4258 4f4d4258 7363616e cron done 0", // two blanks
         "1\t1765580400 8d1f0e6a2b3c4d5e 12 4f4d4258 4f4d4258 7363616e cron done 0",
         "1 1765580400 8d1f0e6a2b3c4d5e 12 4f4d4258 4f4d4258 7363616e cron done 0 0", // extra field
         "1 1765580400 8d1f0e6a2b3c4d5e 12 4f4d4258 4f4d4258 7363616e cron done",     // short
@@ -127,16 +127,22 @@ TEST(LaunchRecord, StarterComesFromTheEnvironment) {
 // The key must not depend on how the descriptor was made: read from a crontab line, or taken
 // from the arguments the shell split out of that line.
 TEST(TaskKey, SameForTheCrontabLineAndItsArguments) {
-    const char* line = " 12  \"/usr/bin/sample\"  \"abcd\"  \"evnt\"  \"clas\"  \"exAG\" \"-x 1\"\n";
+    const char* line =
+        " 12  \"/usr/bin/sample\"  \"abcd\"  \"evnt\"  \"clas\"  \"exAG\" \"-x 1\"\n";
     FILE* stream = fmemopen(const_cast<char*>(line), strlen(line), "r");
     ZQorScheduledTaskDescriptor fromLine(nullptr, 0, nullptr, 0);
     ASSERT_EQ(fromLine.Read(stream), 6);
     fclose(stream);
 
-    char* argv[] = {const_cast<char*>("taskKicker"), const_cast<char*>("12"),
-                    const_cast<char*>("/usr/bin/sample"), const_cast<char*>("abcd"),
-                    const_cast<char*>("evnt"), const_cast<char*>("clas"),
-                    const_cast<char*>("exAG"), const_cast<char*>("-x 1"), nullptr};
+    char* argv[] = {const_cast<char*>("taskKicker"),
+                    const_cast<char*>("12"),
+                    const_cast<char*>("/usr/bin/sample"),
+                    const_cast<char*>("abcd"),
+                    const_cast<char*>("evnt"),
+                    const_cast<char*>("clas"),
+                    const_cast<char*>("exAG"),
+                    const_cast<char*>("-x 1"),
+                    nullptr};
     ZQorScheduledTaskDescriptor fromArgs(nullptr, 0, nullptr, 0);
     ASSERT_GT(fromArgs.InitFromArgs(8, argv), 0);
 
@@ -182,7 +188,8 @@ TEST(LaunchJournal, ReaderRefusesWhatTheUserDoesNotSolelyOwn) {
         std::function<void(const std::string& folder, const std::string& file)> spoil;
     } cases[] = {
         {"file readable by others", [](auto&, auto& file) { chmod(file.c_str(), 0644); }},
-        {"file of another user", [](auto&, auto& file) { (void)!chown(file.c_str(), 65534, 65534); }},
+        {"file of another user",
+         [](auto&, auto& file) { (void)!chown(file.c_str(), 65534, 65534); }},
         {"file is a link",
          [](auto& folder, auto& file) {
              std::filesystem::rename(file, folder + "/real");
@@ -291,9 +298,11 @@ TEST(LaunchJournal, ConcurrentWritersLoseNothingButTheOldest) {
     EXPECT_EQ(records.size(), LineCount(after));
     EXPECT_LE(records.size(), kQorLaunchJournalMaxRecords);
     for (int w = 0; w < kWriters; ++w)
-        EXPECT_TRUE(std::any_of(records.begin(), records.end(), [w](const QorLaunchRecord& r) {
-            return r.taskID == uint32_t(w) && r.time == 100000 + kEach - 1;
-        })) << "writer " << w;
+        EXPECT_TRUE(std::any_of(records.begin(), records.end(),
+                                [w](const QorLaunchRecord& r) {
+                                    return r.taskID == uint32_t(w) && r.time == 100000 + kEach - 1;
+                                }))
+            << "writer " << w;
 }
 
 } // namespace

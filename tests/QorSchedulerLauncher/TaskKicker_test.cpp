@@ -6,9 +6,9 @@
 #include "KickerTestSupport.h"
 #include "LaunchJournal.h"
 #include "LaunchServices.h"
-#include "TaskKey.h"
 #include "LoginItems.h"
 #include "SystemLog.h"
+#include "TaskKey.h"
 #include "TaskKicker.h"
 #include "UserIDs.h"
 #include "ZMachOAppleEventDescriptor.h"
@@ -325,11 +325,10 @@ TEST_F(TaskKicker, ALaunchThatCannotBeLeftPendingIsReported) {
     // No home folder: no pending folder, and no journal either.
     std::filesystem::remove_all(mRoot.Home());
     EXPECT_EQ(RunTask({"-u"}), kQorLaunchPendingNotWritten);
-    const std::string noJournal = "cannot note the launch in the launch journal: " +
-                                  std::string(strerror(ENOENT)) + "\n";
-    EXPECT_EQ(Logged(),
-              (std::vector<std::string>{noJournal, HandOffFailed(kQorLaunchPendingNotWritten),
-                                        noJournal}));
+    const std::string noJournal =
+        "cannot note the launch in the launch journal: " + std::string(strerror(ENOENT)) + "\n";
+    EXPECT_EQ(Logged(), (std::vector<std::string>{
+                            noJournal, HandOffFailed(kQorLaunchPendingNotWritten), noJournal}));
     std::filesystem::create_directories(mRoot.Home());
 
     // Too long to read back whole: never left to be delivered cut.
@@ -428,7 +427,8 @@ TEST_F(TaskKicker, EveryRunLeavesItsStartAndItsEndInTheJournal) {
         std::vector<QorLaunchRecord> records;
         ASSERT_EQ(QorReadLaunchJournal(geteuid(), &records), 0) << c.what;
         ASSERT_EQ(records.size(), 2u) << c.what;
-        CommandLine args({"taskKicker", "5", "/opt/bin/scan", "abcd", "evnt", "clas", "TEXT", "a b"});
+        CommandLine args(
+            {"taskKicker", "5", "/opt/bin/scan", "abcd", "evnt", "clas", "TEXT", "a b"});
         ZQorScheduledTaskDescriptor desc(nullptr, 0, nullptr, 0);
         ASSERT_GT(desc.InitFromArgs(args.argc(), args.argv()), 0);
         QorLaunchRecord start = QorMakeLaunchRecord(desc, c.startedBy, QorLaunchState::kStarted);

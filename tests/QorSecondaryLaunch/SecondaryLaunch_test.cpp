@@ -2,9 +2,13 @@
 // ports, transport, clock and log replaced: targets "run" when the test says so, and the events
 // sent are kept.
 
+#include "FileRefs.h"
 #include "FourCharCode.h"
 #include "KickerTestSupport.h"
+#include "LaunchJournal.h"
 #include "SecondaryLaunch.h"
+#include "TaskKey.h"
+#include "ZQorScheduledTaskDescriptor.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +123,38 @@ TEST_F(SecondaryLaunch, WhatCannotBeLaunchedIsRemovedWithoutAWord) {
     EXPECT_EQ(mRoot.PendingNames(), std::vector<std::string>{});
     EXPECT_TRUE(Logged().empty());
     EXPECT_TRUE(mServices.transport.Events().empty());
+}
+
+// Its records carry the key taskKicker's records of the same launch carry, made from the
+// arguments cron gave it.
+TEST_F(SecondaryLaunch, EveryPendingLaunchItPerformsIsInTheJournal) {
+    const std::string running = Target("scan", true, 4711);
+    const std::string missing = mRoot.Path() + "/opt/missing";
+    Pending("qorschedroot00000100.000", Line(running, "cla1"));
+    EXPECT_EQ(QorSecondaryLaunch::SecondaryLaunchMain(), 0);
+    Pending("qorschedroot00000100.001", Line(missing, "cla2"));
+    EXPECT_EQ(QorSecondaryLaunch::SecondaryLaunchMain(), 0);
+
+    auto expected = [](const std::string& path, const char* eventClass, QorLaunchState state,
+                       int32_t result) {
+        CommandLine args({"taskKicker", "3", path, "Smpl", "evnt", eventClass, "TEXT", "a b"});
+        ZQorScheduledTaskDescriptor desc(nullptr, 0, nullptr, 0);
+        EXPECT_GT(desc.InitFromArgs(args.argc(), args.argv()), 0);
+        QorLaunchRecord record =
+            QorMakeLaunchRecord(desc, QorLaunchStarter::kSecondaryLauncher, state, result);
+        record.time = 0;
+        return record;
+    };
+    std::vector<QorLaunchRecord> records;
+    ASSERT_EQ(QorReadLaunchJournal(geteuid(), &records), 0);
+    for (QorLaunchRecord& record : records)
+        record.time = 0;
+    EXPECT_EQ(records, (std::vector<QorLaunchRecord>{
+                           expected(running, "cla1", QorLaunchState::kStarted, 0),
+                           expected(running, "cla1", QorLaunchState::kDone, 0),
+                           expected(missing, "cla2", QorLaunchState::kStarted, 0),
+                           expected(missing, "cla2", QorLaunchState::kDone, kQorFileNotFoundErr),
+                       }));
 }
 
 TEST_F(SecondaryLaunch, OnlyFilesDirectlyInTheFolderAreWorkedOff) {
