@@ -3,6 +3,7 @@
 #include "TaskKicker.h"
 
 #include "AppleEvents.h"
+#include "LaunchNotice.h"
 #include "LaunchServices.h"
 #include "UserIDs.h"
 #include "ZMachOAppleEventDescriptor.h"
@@ -136,11 +137,13 @@ int32_t RunTaskKicker(int argc, char** argv, const LauncherFactory& makeLauncher
         // Left to the secondary launcher as it is: no result line. Only a launch that could not
         // be left pending at all is reported, since nothing will ever run it.
         status = TrySecondaryLaunch(launcher.get());
+        (void)QorNoticeLaunchResult(*launcher->GetTaskDescriptor(), status);
         if (!LeftNothingPending(status))
             status = 0;
     } else {
         status = LaunchAndDeliver(launcher.get());
         launcher->Logit(long(status));
+        (void)QorNoticeLaunchResult(*launcher->GetTaskDescriptor(), status);
     }
     (void)LSTerm();
     launcher.reset(); // closes the log

@@ -1,5 +1,6 @@
 #include "SecondaryLaunch.h"
 
+#include "LaunchNotice.h"
 #include "PendingLaunch.h"
 #include "ZMachOAppleEventDescriptor.h"
 #include "ZQorScheduledTaskDescriptor.h"
@@ -45,6 +46,7 @@ void PerformPendingLaunch(FILE* file) {
             status = launcher.DoEvent();
     }
     launcher.Logit(long(status));
+    (void)QorNoticeLaunchResult(*launcher.GetTaskDescriptor(), status);
 }
 
 // One walk of the folder; the number of pending files removed.

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What became of a launch, as a person reads it: the launcher's final status sorted into
+// delivered, waiting for the next login or failed, and said in a sentence. The scheduler
+// application says the same in its own, translated words.
+
+/// How a launch ended.
+enum class QorLaunchOutcome {
+    kDelivered, ///< the product was started when needed and got its event
+    kWaiting,   ///< left for the owner's next graphical login
+    kFailed,    ///< anything else: the task did not do its work
+};
+
+/// The outcome of a launcher's final status (0 delivered; 1003, the owner not at the
+/// console, waiting; everything else failed).
+QorLaunchOutcome QorLaunchOutcomeOf(int32_t status);
+
+/// The product a launch starts, by its executable path: the bundle's name when the path lies
+/// inside "Name.app/Contents/MacOS/", else the file's name; "" for an empty path.
+std::string QorLaunchProductName(const std::string& executablePath);
+
+/// One English sentence for status, naming product (QorLaunchProductName), for example
+/// "Delivered to Tavrin Densor." or "Tavrin Densor is not installed (error -43)."
+std::string QorLaunchResultText(int32_t status, const std::string& product);
+
+/// The scheduler application's preferences domain, where the user's choice about launch
+/// notifications is kept, and the application a notification's action opens.
+inline constexpr char kQorSchedulerApplicationID[] = "com.qorvanix.TavrinScheduler";
+inline constexpr char kQorSchedulerApplicationName[] = "Tavrin Scheduler";
+inline constexpr char kQorSchedulerApplicationPath[] =
+    "/Applications/Tavrin Solutions/Tavrin Scheduler.app/Contents/MacOS/Tavrin Scheduler";
+/// Boolean user default: a failed launch, or one left for the next login, is announced by a
+/// desktop notification. Missing means true.
+inline constexpr char kQorLaunchNotificationsKey[] = "ShowLaunchNotifications";
