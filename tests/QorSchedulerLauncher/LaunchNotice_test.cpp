@@ -81,12 +81,12 @@ TEST_F(LaunchNoticeTest, OnlyALaunchThatDidNotReachItsProductIsAnnounced) {
         const char* body;
     } cases[] = {
         {0, nullptr, nullptr},
-        {1003, "\"Nightly scan\" waits for your next login", "Waiting for your next login."},
-        {-43, "\"Nightly scan\" did not run", "x is not installed (error -43)."},
+        {1003, "\"Nightly scan\" waits for your next login", "Waiting for your next login"},
+        {-43, "\"Nightly scan\" did not run", "x is not installed (error -43)"},
         {1005, "\"Nightly scan\" did not run",
-         "x was started but did not answer in time (error 1005)."},
+         "x was started but did not answer in time (error 1005)"},
         {1007, "\"Nightly scan\" did not run",
-         "The launch could not be kept for your next login (error 1007)."},
+         "The launch could not be kept for your next login (error 1007)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
@@ -151,8 +151,8 @@ TEST(LaunchResult, ProductNamesAndOutcomes) {
     EXPECT_EQ(QorLaunchOutcomeOf(0), QorLaunchOutcome::kDelivered);
     EXPECT_EQ(QorLaunchOutcomeOf(1003), QorLaunchOutcome::kWaiting);
     EXPECT_EQ(QorLaunchOutcomeOf(1002), QorLaunchOutcome::kFailed);
-    EXPECT_EQ(QorLaunchResultText(-12345, "Densor"), "Densor could not be started (error -12345).");
-    EXPECT_EQ(QorLaunchResultText(-1, ""), "The task's program could not be started (error -1).");
+    EXPECT_EQ(QorLaunchResultText(-12345, "Densor"), "Densor could not be started (error -12345)");
+    EXPECT_EQ(QorLaunchResultText(-1, ""), "The task's program could not be started (error -1)");
 }
 
 // The real notifier against python3-dbusmock's notification daemon on a private session bus,

@@ -22,9 +22,13 @@ QorLaunchOutcome QorLaunchOutcomeOf(int32_t status);
 /// inside "Name.app/Contents/MacOS/", else the file's name; "" for an empty path.
 std::string QorLaunchProductName(const std::string& executablePath);
 
-/// One English sentence for status, naming product (QorLaunchProductName), for example
-/// "Delivered to Tavrin Densor." or "Tavrin Densor is not installed (error -43)."
+/// What a launch that ended with status did, in English words naming product
+/// (QorLaunchProductName; "" when unknown), for example "Delivered to Tavrin Densor" or
+/// "Tavrin Densor is not installed (error -43)". A launch left for the next login is said by
+/// kQorLaunchWaitingText instead.
 std::string QorLaunchResultText(int32_t status, const std::string& product);
+
+inline constexpr char kQorLaunchWaitingText[] = "Waiting for your next login";
 
 /// The scheduler application's preferences domain, where the user's choice about launch
 /// notifications is kept, and the application a notification's action opens.
