@@ -104,20 +104,21 @@ void SCLaunchCommands::runNow() {
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
     const QString name = row->mName();
-    connect(process, &QProcess::errorOccurred, this, [this, process, name](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) {
-            showCannotRun(name, process->errorString());
-            process->deleteLater();
-        }
-    });
+    connect(process, &QProcess::errorOccurred, this,
+            [this, process, name](QProcess::ProcessError error) {
+                if (error == QProcess::FailedToStart) {
+                    showCannotRun(name, process->errorString());
+                    process->deleteLater();
+                }
+            });
     connect(process, &QProcess::finished, process, &QObject::deleteLater);
     process->start();
     emit runStarted(process);
 }
 
 void SCLaunchCommands::showCannotRun(const QString& taskName, const QString& why) {
-    SCBeginSheet(mWindow,
-                 {tr("\"%1\" could not be run.").arg(taskName), tr("OK"), QString(), QString(),
-                  why},
-                 [](int) {});
+    SCBeginSheet(
+        mWindow,
+        {tr("\"%1\" could not be run.").arg(taskName), tr("OK"), QString(), QString(), why},
+        [](int) {});
 }

@@ -34,7 +34,8 @@ class SCLaunchCommands : public QObject {
 
 public:
     /// selectedRow gives the row of the table's selection, or null; sheets go on window.
-    SCLaunchCommands(QWidget* window, std::function<std::shared_ptr<SCTaskDataModel>()> selectedRow);
+    SCLaunchCommands(QWidget* window,
+                     std::function<std::shared_ptr<SCTaskDataModel>()> selectedRow);
 
     QAction* runNowAction() const { return mRunNow; }
     QAction* notificationsAction() const { return mNotifications; }

@@ -16,9 +16,9 @@ QString resultText(int32_t status, const QString& product) {
     case 0:
         return translated(QT_TRANSLATE_NOOP("SCLastLaunch", "Delivered to %1")).arg(product);
     case 1:
-        return translated(
-                   QT_TRANSLATE_NOOP("SCLastLaunch", "The task's launch arguments were refused "
-                                                     "(error %1)"))
+        return translated(QT_TRANSLATE_NOOP("SCLastLaunch",
+                                            "The task's launch arguments were refused "
+                                            "(error %1)"))
             .arg(status);
     case 1000:
         return translated(QT_TRANSLATE_NOOP("SCLastLaunch",
@@ -26,9 +26,9 @@ QString resultText(int32_t status, const QString& product) {
             .arg(status);
     case 1002:
     case -10818:
-        return translated(QT_TRANSLATE_NOOP(
-                              "SCLastLaunch",
-                              "%1 was still being started by an earlier launch (error %2)"))
+        return translated(
+                   QT_TRANSLATE_NOOP("SCLastLaunch",
+                                     "%1 was still being started by an earlier launch (error %2)"))
             .arg(product)
             .arg(status);
     case 1004:
@@ -38,8 +38,8 @@ QString resultText(int32_t status, const QString& product) {
             .arg(product)
             .arg(status);
     case 1005:
-        return translated(QT_TRANSLATE_NOOP(
-                              "SCLastLaunch", "%1 was started but did not answer in time (error %2)"))
+        return translated(QT_TRANSLATE_NOOP("SCLastLaunch",
+                                            "%1 was started but did not answer in time (error %2)"))
             .arg(product)
             .arg(status);
     case 1006:
@@ -48,9 +48,9 @@ QString resultText(int32_t status, const QString& product) {
             .arg(product)
             .arg(status);
     case 1007:
-        return translated(QT_TRANSLATE_NOOP(
-                              "SCLastLaunch",
-                              "The launch could not be kept for your next login (error %1)"))
+        return translated(
+                   QT_TRANSLATE_NOOP("SCLastLaunch",
+                                     "The launch could not be kept for your next login (error %1)"))
             .arg(status);
     case 1008:
         return translated(QT_TRANSLATE_NOOP("SCLastLaunch",
@@ -73,8 +73,8 @@ QString resultText(int32_t status, const QString& product) {
             .arg(status);
     case -10811:
     case -10827:
-        return translated(QT_TRANSLATE_NOOP(
-                              "SCLastLaunch", "%1 is not a program that can be started (error %2)"))
+        return translated(QT_TRANSLATE_NOOP("SCLastLaunch",
+                                            "%1 is not a program that can be started (error %2)"))
             .arg(product)
             .arg(status);
     case -10826:
@@ -132,8 +132,7 @@ QString SCLastLaunchText(const SCLastLaunch& launch, const QString& productName)
         return translated(QT_TRANSLATE_NOOP("SCLastLaunch", "Waiting for your next login"));
     case SCLaunchMark::Running:
         return launch.state == QorLaunchState::kHandedOn
-                   ? translated(QT_TRANSLATE_NOOP("SCLastLaunch",
-                                                  "Being started in your session"))
+                   ? translated(QT_TRANSLATE_NOOP("SCLastLaunch", "Being started in your session"))
                    : translated(QT_TRANSLATE_NOOP("SCLastLaunch", "Started, no result yet"));
     case SCLaunchMark::Delivered:
     case SCLaunchMark::Failed:
@@ -147,8 +146,8 @@ QString SCLaunchStarterText(QorLaunchStarter starter) {
     case QorLaunchStarter::kCron:
         return translated(QT_TRANSLATE_NOOP("SCLastLaunch", "Started by cron"));
     case QorLaunchStarter::kMissedTaskDaemon:
-        return translated(QT_TRANSLATE_NOOP("SCLastLaunch",
-                                            "Made up after the computer was off or asleep"));
+        return translated(
+            QT_TRANSLATE_NOOP("SCLastLaunch", "Made up after the computer was off or asleep"));
     case QorLaunchStarter::kQorschedFire:
         return translated(QT_TRANSLATE_NOOP("SCLastLaunch", "Run with qorsched fire"));
     case QorLaunchStarter::kSecondaryLauncher:
