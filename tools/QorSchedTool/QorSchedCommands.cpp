@@ -5,11 +5,15 @@
 #include "QorScheduleErr.h"
 #include "TaskDescription.h"
 #include "TaskFire.h"
+#include "TaskHistory.h"
+#include "TaskListJson.h"
 #include "TaskListing.h"
 #include "ZQorScheduledTaskArray.h"
 
 #include <cstring>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -17,11 +21,13 @@ struct Context {
     const char* argument; // the command's argument, or null
     FILE* out;
     FILE* err;
+    bool json = false; // --json: the documented JSON instead of text for a person
 };
 
 struct Command {
     const char* name;
-    const char* argument; // what the argument is called in the help, or null for none
+    // What the argument is called in the help, or null for none; "[N]" is optional.
+    const char* argument;
     const char* summary;
     int (*run)(const Context& context);
 };
@@ -32,12 +38,17 @@ int Enable(const Context& context);
 int Disable(const Context& context);
 int Delete(const Context& context);
 int Fire(const Context& context);
+int History(const Context& context);
 
 const Command kCommands[] = {
     {"list", nullptr,
-     "show the tasks: position, state, name, kind, schedule, next and previous "
-     "launch, and the cron line",
+     "show the tasks: position, state, name, kind, schedule, next, previous and "
+     "last launch, and the cron line",
      List},
+    {"history", "[N]",
+     "show the launches of all tasks, or of task N, newest first: when, how it was "
+     "started, and the result",
+     History},
     {"enable", "N", "enable the task at position N", Enable},
     {"disable", "N", "disable the task at position N (it stays in the crontab)", Disable},
     {"delete", "N", "delete the task at position N", Delete},
@@ -56,7 +67,7 @@ const Command* FindCommand(const char* name) {
 }
 
 void PrintUsage(FILE* stream) {
-    fprintf(stream, "Usage: qorsched COMMAND [N]\n\n"
+    fprintf(stream, "Usage: qorsched COMMAND [N] [--json]\n\n"
                     "Shows and changes the scheduled tasks kept in your crontab.\n\n"
                     "Commands:\n");
     for (const Command& command : kCommands) {
@@ -64,7 +75,8 @@ void PrintUsage(FILE* stream) {
                            (command.argument ? std::string(" ") + command.argument : "");
         fprintf(stream, "  %-12s %s\n", call.c_str(), command.summary);
     }
-    fprintf(stream, "\nN is a task's position as qorsched list shows it.\n\n"
+    fprintf(stream, "\nN is a task's position as qorsched list shows it. With --json, list and "
+                    "history\nprint the same data as JSON for scripts.\n\n"
                     "Exit status: 0 done, 1 the crontab could not be read or saved, 2 wrong "
                     "usage,\n3 no task at that position, 4 the fired task's launcher command "
                     "failed.\n");
@@ -113,12 +125,31 @@ ZQorScheduledTaskArray* OpenBlock(const Context& context, int* outExit) {
     return block;
 }
 
+// The launches the user's journal holds; none, with a warning, when it cannot be read.
+std::vector<QorTaskLaunch> ReadLaunches(const Context& context) {
+    std::vector<QorLaunchRecord> records;
+    if (int32_t err = QorReadLaunchJournal(geteuid(), &records); err != 0) {
+        fprintf(context.err, "qorsched: warning: your launch journal cannot be read (%s)\n",
+                err > 0 ? strerror(int(err)) : "no account entry");
+        return {};
+    }
+    return QorLaunchesFromRecords(records);
+}
+
 int List(const Context& context) {
     int exitStatus = kQorSchedExitOK;
     ZQorScheduledTaskArray* block = OpenBlock(context, &exitStatus);
     if (!block)
         return exitStatus;
-    QorPrintTaskList(block, UserName(), context.out);
+    const std::vector<QorTaskLaunch> launches = ReadLaunches(context);
+    if (context.json) {
+        QorPrintTaskListJson(block, UserName(), launches, context.out);
+        if (block->GetReadStatus() != 0)
+            fprintf(context.err, "qorsched: warning: %s\n", kUnreadableNote);
+        (void)CloseCrontabTasks(block);
+        return kQorSchedExitOK;
+    }
+    QorPrintTaskList(block, UserName(), context.out, &launches);
     if (block->GetReadStatus() != 0)
         fprintf(context.out, "\nNote: %s.\n", kUnreadableNote);
     (void)CloseCrontabTasks(block);
@@ -203,6 +234,21 @@ int ChangeTask(const Context& context, Change change) {
     if (err != 0)
         return ReportCrontabError(context, err, true);
     fprintf(context.out, "%s task %u, \"%s\".\n", done, position, name.c_str());
+    return kQorSchedExitOK;
+}
+
+int History(const Context& context) {
+    uint32_t position = 0;
+    int exitStatus = kQorSchedExitOK;
+    ZQorScheduledTaskArray* block = context.argument ? OpenBlockAt(context, &position, &exitStatus)
+                                                     : OpenBlock(context, &exitStatus);
+    if (!block)
+        return exitStatus;
+    const std::vector<QorTaskLaunch> launches = ReadLaunches(context);
+    QorPrintHistory(launches, block,
+                    context.argument ? std::optional<uint32_t>(position) : std::nullopt, UserName(),
+                    context.json, context.out);
+    (void)CloseCrontabTasks(block);
     return kQorSchedExitOK;
 }
 
@@ -292,20 +338,38 @@ int RunQorSched(int argc, char** argv, FILE* out, FILE* err) {
         PrintUsage(err);
         return kQorSchedExitUsage;
     }
-    const Command* command = FindCommand(argv[1]);
-    if (!command) {
-        fprintf(err, "qorsched: unknown command \"%s\"\nTry \"qorsched --help\".\n",
-                QorDisplayText(argv[1]).c_str());
+    // --json may stand anywhere after the command.
+    std::vector<char*> args(argv, argv + argc);
+    const size_t before = args.size();
+    std::erase_if(args, [](const char* arg) { return strcmp(arg, "--json") == 0; });
+    const bool json = args.size() != before;
+    argc = int(args.size());
+    if (argc < 2) {
+        PrintUsage(err);
         return kQorSchedExitUsage;
     }
+    const Command* command = FindCommand(args[1]);
+    if (!command) {
+        fprintf(err, "qorsched: unknown command \"%s\"\nTry \"qorsched --help\".\n",
+                QorDisplayText(args[1]).c_str());
+        return kQorSchedExitUsage;
+    }
+    const bool optional = command->argument && command->argument[0] == '[';
     int wanted = command->argument ? 3 : 2;
-    if (argc != wanted) {
-        if (command->argument)
+    if (argc != wanted && !(optional && argc == 2)) {
+        if (optional)
+            fprintf(err, "qorsched: %s takes at most one argument: qorsched %s %s\n", command->name,
+                    command->name, command->argument);
+        else if (command->argument)
             fprintf(err, "qorsched: %s needs exactly one %s: qorsched %s %s\n", command->name,
                     command->argument, command->name, command->argument);
         else
             fprintf(err, "qorsched: %s takes no argument\n", command->name);
         return kQorSchedExitUsage;
     }
-    return command->run(Context{command->argument ? argv[2] : nullptr, out, err});
+    if (json && command->run != List && command->run != History) {
+        fprintf(err, "qorsched: --json is for list and history only\n");
+        return kQorSchedExitUsage;
+    }
+    return command->run(Context{argc == 3 ? args[2] : nullptr, out, err, json});
 }

@@ -34,12 +34,11 @@ std::string QorLaunchProductName(const std::string& executablePath) {
 }
 
 std::string QorLaunchResultText(int32_t status, const std::string& productName) {
+    if (status == 0)
+        return productName.empty() ? "Delivered" : "Delivered to " + productName;
     const std::string product = productName.empty() ? "The task's program" : productName;
     const char* format = nullptr;
     switch (status) {
-    case 0:
-        format = "Delivered to %s";
-        break;
     case 1:
         format = "%.0sThe task's launch arguments were refused (error %d)";
         break;
