@@ -3,13 +3,16 @@
 #include "Accounts.h"
 #include "Crontab.h"
 #include "InstallRoot.h"
+#include "LaunchJournal.h"
 #include "LaunchTime.h"
 #include "QorScheduleErr.h"
 #include "SystemLog.h"
 #include "TaskChild.h"
+#include "TaskKey.h"
 #include "TempFile.h"
 #include "ZQorScheduledTask.h"
 #include "ZQorScheduledTaskArray.h"
+#include "ZQorScheduledTaskDescriptor.h"
 
 #include <cerrno>
 #include <csignal>
@@ -17,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <set>
 #include <sys/wait.h>
 #include <syslog.h>
 #include <unistd.h>
@@ -29,6 +33,9 @@ const char gCrontabsName[] = "crontabs";
 namespace {
 
 constexpr uint32_t kClumpSize = 4;
+
+// Set while QorDueTimesInWindow scans: the due moments are collected instead of run.
+std::vector<int64_t>* gCollectedDueTimes = nullptr;
 
 // While the crontab command runs, finished children are left for later: the command's own
 // status must reach the code that waits for it, not the SIGCHLD handler.
@@ -141,19 +148,64 @@ int ProcessCrontab(const char* username, uint32_t uid, int64_t nowTime, int64_t 
         read = false;
     }
     uint32_t count = tasks ? tasks->GetNumItems() : 0;
+    std::vector<QorLaunchRecord> journal;
+    bool journalRead = false;
     for (uint32_t i = 0; i < count; ++i) {
         ZQorScheduledTask* task = tasks->NthValue(i);
-        if (!task || task->mEnabled == 0)
+        if (!task || task->mEnabled == 0 || !task->mTaskDesc)
             continue;
         int64_t t = PreviousLaunch(task);
         if (t >= nowTime || t <= lastShutdownTime)
             continue;
+        if (gCollectedDueTimes) {
+            gCollectedDueTimes->push_back(t);
+            continue;
+        }
+        if (!journalRead) {
+            journalRead = true;
+            // Read as the owner. A journal that fails the checks cannot veto: running a task
+            // twice is better than never.
+            if (int32_t error = QorReadLaunchJournal(uid, &journal))
+                QorSyslog(LOG_ERR, "cannot read the launch journal of %s: %s\n", username,
+                          error > 0 ? strerror(int(error)) : "no account");
+        }
+        const std::string key = QorTaskKey(*task->mTaskDesc);
+        if (!QorMakesUp(t, lastShutdownTime, nowTime, journal, key)) {
+            QorSyslog(LOG_INFO, "task %u of %s was launched after it was due: not run again\n",
+                      unsigned(task->mTaskDesc->mID), username);
+            continue;
+        }
         DoTask(task);
     }
     delete tasks;
     fclose(input);
     BackToSuperUser();
     return read ? 0 : -1;
+}
+
+bool QorMakesUp(int64_t previous, int64_t start, int64_t end,
+                const std::vector<QorLaunchRecord>& journal, std::string_view key) {
+    if (previous >= end || previous <= start)
+        return false;
+    return !QorJournalShowsLaunchSince(journal, key, previous);
+}
+
+std::vector<int64_t> QorDueTimesInWindow(int64_t endTime, int64_t startTime) {
+    std::vector<int64_t> dueTimes;
+    gCollectedDueTimes = &dueTimes;
+    (void)DoCrontabLoop(endTime, startTime, false);
+    gCollectedDueTimes = nullptr;
+    return dueTimes;
+}
+
+unsigned QorWakeScanPause(const std::vector<int64_t>& dueTimes) {
+    constexpr unsigned kCronResumes = 65;
+    constexpr unsigned kCronPausePerMinute = 10;
+    constexpr unsigned kSpare = 30;
+    std::set<int64_t> minutes;
+    for (int64_t t : dueTimes)
+        minutes.insert(t / 60);
+    return kCronResumes + kCronPausePerMinute * unsigned(minutes.size()) + kSpare;
 }
 
 void DoTask(ZQorScheduledTask* task) {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 class ZQorScheduledTask;
+struct QorLaunchRecord;
 
 // The scan for missed tasks: every user's crontab block, and each enabled task whose latest
 // scheduled minute fell strictly inside a window (the machine was off or asleep then) run once,
@@ -24,6 +27,23 @@ int32_t DoCrontabLoop(int64_t endTime, int64_t startTime, bool waitForChildren);
 /// temporary file, read with the owner's effective user ID, and every task of the window run
 /// through DoTask. 0, or -1 when the crontab could not be listed or read.
 int ProcessCrontab(const char* username, uint32_t uid, int64_t nowTime, int64_t lastShutdownTime);
+
+/// Whether a task whose latest scheduled moment was previous is made up for in the window
+/// (start, end): it must lie strictly inside, and the owner's launch journal must show no
+/// launch of the task (key) at or after it, by cron's catch-up, an earlier scan or anyone else.
+bool QorMakesUp(int64_t previous, int64_t start, int64_t end,
+                const std::vector<QorLaunchRecord>& journal, std::string_view key);
+
+/// The latest scheduled moments of the enabled tasks of every crontab that lie strictly inside
+/// (startTime, endTime), one per task; nothing is run.
+std::vector<int64_t> QorDueTimesInWindow(int64_t endTime, int64_t startTime);
+
+/// How long a wake's scan waits after the wake before it decides, so that cron's own catch-up
+/// is in the journal first. cron's sleep stops with the machine and ends at most 61 seconds after
+/// the wake; its catch-up then starts the jobs of each missed minute in turn and pauses 10
+/// seconds after each minute that started any; every launch notes its start at once. So: 65
+/// seconds, 10 more for each distinct due minute among dueTimes, and 30 to spare.
+unsigned QorWakeScanPause(const std::vector<int64_t>& dueTimes);
 
 /// Runs the task in a child that becomes its owner (the effective user at the call) and
 /// executes the launcher command with the task's arguments. Returns at once.

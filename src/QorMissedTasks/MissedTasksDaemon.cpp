@@ -30,7 +30,6 @@ constexpr char kParentIdentity[] = "QorMissedTask - parent";
 constexpr unsigned kStartPauseSeconds = 60;
 constexpr int64_t kShortSleepSeconds = 30;
 constexpr unsigned kShortSleepPauseSeconds = 2;
-constexpr unsigned kWakeScanPauseSeconds = 20;
 
 // The text asctime gives for the local time of t, line end included.
 std::string AscTime(int64_t t) {
@@ -40,6 +39,24 @@ std::string AscTime(int64_t t) {
     if (!localtime_r(&seconds, &local) || !asctime_r(&local, text))
         return std::to_string(t) + "\n";
     return text;
+}
+
+// A moment as the window line shows it: local date and time with the offset from UTC.
+std::string WindowTime(int64_t t) {
+    time_t seconds = time_t(t);
+    struct tm local;
+    char text[64];
+    if (!localtime_r(&seconds, &local) ||
+        strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S %z", &local) == 0)
+        return std::to_string(t);
+    return text;
+}
+
+// The one line that says which window a scan used and where its start came from.
+void LogWindow(const char* scan, int64_t start, int64_t end, const std::string& startFrom) {
+    QorSyslog(LOG_INFO, "%s scan window: after %s, before %s (start: %s)\n", scan,
+              start > 0 ? WindowTime(start).c_str() : "the beginning", WindowTime(end).c_str(),
+              startFrom.c_str());
 }
 
 void InstallHandler(int sig) {
@@ -62,7 +79,15 @@ void InstallHandler(int sig) {
     QorCloseLog();
     (void)close_range(3, ~0U, 0);
     QorOpenLog(kParentIdentity, LOG_PID, LOG_USER);
-    QorSleep(kWakeScanPauseSeconds);
+    // cron catches up on its own what a short sleep made it miss, and what it starts lands in
+    // the launch journal: wait until it must have, then leave alone what it ran.
+    const unsigned pause = QorWakeScanPause(QorDueTimesInWindow(wakeTime, sleepTime));
+    LogWindow("wake", sleepTime, wakeTime,
+              "sleep; decided " + std::to_string(pause) + " s after the wake");
+    const int64_t decideAt = wakeTime + int64_t(pause);
+    const int64_t now = MyTime(nullptr);
+    if (decideAt > now)
+        QorSleep(unsigned(decideAt - now));
     _exit(int(DoCrontabLoop(wakeTime, sleepTime, false)));
 }
 
@@ -168,15 +193,20 @@ int TavrinMissedTasksMain(int argc, char** argv) {
     if (argc == 2 && strcmp(argv[1], "start") == 0)
         RunKickstarter();
 
-    // The launcher started for each task must work under the roots this process uses.
-    QorExportRoots();
-    QorOpenLog(kParentIdentity, LOG_PID, LOG_USER);
+    // First of all: a supervisor may stop the daemon as soon as it exists, and a SIGTERM
+    // before the handler would end it by the default action (status 143) instead of 0.
     InstallHandler(SIGHUP);
     InstallHandler(SIGTERM);
     InstallHandler(SIGCHLD);
+    // The launcher started for each task must work under the roots this process uses.
+    QorExportRoots();
+    QorOpenLog(kParentIdentity, LOG_PID, LOG_USER);
 
     const int64_t nowTime = MyTime(nullptr);
-    const int64_t lastShutdownTime = GetLastShutdownTime();
+    std::string startFrom;
+    const int64_t lastShutdownTime = GetLastShutdownTime(&startFrom);
+    LogWindow("start-up", lastShutdownTime, nowTime,
+              startFrom.empty() ? "no record of the last shutdown" : "last shutdown in " + startFrom);
     QorSleep(kStartPauseSeconds);
     if (int32_t status = DoCrontabLoop(nowTime, lastShutdownTime, false)) {
         QorSyslog(LOG_ERR, "cannot open the crontabs in %s/%s\n",

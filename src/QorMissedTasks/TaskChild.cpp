@@ -1,6 +1,7 @@
 #include "TaskChild.h"
 
 #include "ChildProcess.h"
+#include "LaunchJournal.h"
 #include "SystemLog.h"
 #include "TaskOwner.h"
 #include "ZQorScheduledTask.h"
@@ -59,6 +60,9 @@ void QorRunTaskChild(ZQorScheduledTask* task, int32_t childNumber) {
     if (chdir(owner.home.c_str()) != 0)
         (void)!chdir("/");
     std::vector<std::string> environment = QorTaskEnvironment(owner);
+    // The launcher notes in the journal who started it.
+    environment.push_back(std::string(kQorLaunchStarterVariable) + "=" +
+                          QorLaunchStarterName(QorLaunchStarter::kMissedTaskDaemon));
     std::vector<char*> envp = Pointers(environment);
     QorCloseOnExecFrom3();
     execve(exec->mExecArgs[0], exec->mExecArgs, envp.data());

@@ -44,11 +44,12 @@ std::string QorTaskNameForLaunch(const ZMachOAppleEventDescriptor& desc) {
     return name;
 }
 
-bool QorNoticeLaunchResult(const ZMachOAppleEventDescriptor& desc, int32_t status) {
-    const QorLaunchOutcome outcome = QorLaunchOutcomeOf(status);
+bool QorNoticeLaunchResult(const ZMachOAppleEventDescriptor& desc, QorLaunchState end,
+                           int32_t status) {
+    const bool waiting = end == QorLaunchState::kLeftForNextLogin;
+    const bool failed = end == QorLaunchState::kDone && status != 0;
     QorDesktopNotifier& notifier = QorCurrentDesktopNotifier();
-    if (outcome == QorLaunchOutcome::kDelivered || !NotificationsWanted() ||
-        !notifier.CanNotify(getuid()))
+    if ((!waiting && !failed) || !NotificationsWanted() || !notifier.CanNotify(getuid()))
         return false;
     const std::string product = QorLaunchProductName(desc.mExecPath ? desc.mExecPath : "");
     std::string task = QorTaskNameForLaunch(desc);
@@ -58,11 +59,9 @@ bool QorNoticeLaunchResult(const ZMachOAppleEventDescriptor& desc, int32_t statu
     QorDesktopNotice notice;
     notice.appName = kQorSchedulerApplicationName;
     notice.desktopEntry = kQorSchedulerApplicationID;
-    notice.summary = outcome == QorLaunchOutcome::kWaiting
-                         ? "\"" + task + "\" waits for your next login"
-                         : "\"" + task + "\" did not run";
-    notice.body = outcome == QorLaunchOutcome::kWaiting ? kQorLaunchWaitingText
-                                                        : QorLaunchResultText(status, product);
+    notice.summary =
+        waiting ? "\"" + task + "\" waits for your next login" : "\"" + task + "\" did not run";
+    notice.body = waiting ? kQorLaunchWaitingText : QorLaunchResultText(status, product);
     notice.actionLabel = std::string("Open ") + kQorSchedulerApplicationName;
     notice.actionCommand = {QorPath(kQorSchedulerApplicationPath)};
     return notifier.Notify(getuid(), notice) == 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LaunchJournal.h"
+
 #include <cstdint>
 #include <string>
 
@@ -13,6 +15,10 @@ class ZMachOAppleEventDescriptor;
 /// block launches it (or the crontab cannot be read).
 std::string QorTaskNameForLaunch(const ZMachOAppleEventDescriptor& desc);
 
-/// Announces the launch's result to the real user when it is not delivered and the user has not
-/// turned the notifications off. Returns true when a notification was handed to the session.
-bool QorNoticeLaunchResult(const ZMachOAppleEventDescriptor& desc, int32_t status);
+/// Announces how the launch ended, as its journal record says it (end, and status once done),
+/// to the real user: a launch left for the next login, or done with a non-zero status; nothing
+/// for a delivered one or one handed on to the secondary launcher (which tells its own end), and
+/// nothing when the user turned the notifications off. Returns true when a notification was
+/// handed to the session.
+bool QorNoticeLaunchResult(const ZMachOAppleEventDescriptor& desc, QorLaunchState end,
+                           int32_t status);

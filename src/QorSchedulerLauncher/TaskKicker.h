@@ -1,10 +1,12 @@
 #pragma once
 
 #include "FileRefs.h"
+#include "LaunchJournal.h"
 #include "PendingLaunch.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <sys/types.h>
 
 class ZQorScheduledTaskLauncher;
@@ -37,6 +39,9 @@ extern char gTempBuf[kQorPendingPathSize];
 extern char gPathName[kQorPendingPathSize];
 extern FSRef gSecondaryLaunchRef;
 extern OSStatus gSecondaryLaunchRefErr;
+/// How the last hand-off left the launch, for the launch journal: handed on to the opened
+/// secondary launcher, or left pending for a later run of it; none when nothing was left.
+extern std::optional<QorLaunchState> gHandOffState;
 
 /// Makes the launcher for the positional arguments (element 1 = task ID); tests give their
 /// own.
@@ -55,7 +60,8 @@ int ExitStatusFor(int32_t status);
 /// Prints the usage line to standard error.
 void usage();
 
-/// Hands the launch off (see above). 0 when the secondary launcher was opened;
+/// Hands the launch off (see above). 0 when the secondary launcher was opened, or was being
+/// opened by another hand-off already (-10818);
 /// kQorLaunchNoTaskAccess (1003) when the owner is not at the console and the login item is
 /// there; the file reference's status when the secondary launcher is not installed;
 /// kQorLaunchPendingNotWritten or kQorLaunchPendingWouldChange when the launch could not be

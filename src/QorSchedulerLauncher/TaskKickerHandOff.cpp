@@ -24,6 +24,7 @@ char gTempBuf[kQorPendingPathSize];
 char gPathName[kQorPendingPathSize];
 FSRef gSecondaryLaunchRef;
 OSStatus gSecondaryLaunchRefErr = 0;
+std::optional<QorLaunchState> gHandOffState;
 
 namespace {
 
@@ -64,6 +65,9 @@ OSStatus StartSecondaryLauncher() {
         return status;
     status = EffectiveUserIsConsoleUser() ? LSOpenFSRef(&gSecondaryLaunchRef, nullptr)
                                           : kQorLaunchNoTaskAccess;
+    // Another hand-off is opening it right now; that run works off the pending folder too.
+    if (status == kLSLaunchInProgressErr)
+        status = 0;
     if (status != 0 && FSRefMakePath(&gSecondaryLaunchRef, gPathName, sizeof gPathName) == 0)
         RegisterLoginItemOnce();
     return status;
@@ -74,8 +78,11 @@ OSStatus StartSecondaryLauncher() {
 OSStatus TrySecondaryLaunch(ZQorScheduledTaskLauncher* launcher) {
     auto* desc = dynamic_cast<ZQorScheduledTaskDescriptor*>(launcher->GetTaskDescriptor());
     OSStatus status = desc != nullptr ? LeavePending(desc) : kQorLaunchPendingNotWritten;
-    if (status == 0)
+    if (status == 0) {
         status = StartSecondaryLauncher();
+        gHandOffState =
+            status == 0 ? QorLaunchState::kHandedOn : QorLaunchState::kLeftForNextLogin;
+    }
     if (status != 0) {
         snprintf(gTempBuf, sizeof gTempBuf, "Tried to launch secondary launch err = %d",
                  int(status));

@@ -3,12 +3,14 @@
 #include "TaskKicker.h"
 
 #include "AppleEvents.h"
+#include "LaunchJournal.h"
 #include "LaunchNotice.h"
 #include "LaunchServices.h"
 #include "UserIDs.h"
 #include "ZMachOAppleEventDescriptor.h"
 #include "ZQorScheduledTaskLauncher.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -45,7 +47,24 @@ void ResetRunState() {
     gTempBuf[0] = '\0';
     gPathName[0] = '\0';
     gSecondaryLaunchRefErr = 0;
+    gHandOffState.reset();
     ClearQorSchedTempFilePath();
+}
+
+// One record in the owner's launch journal. A journal that cannot be written costs the launch
+// nothing, but the administrator hears of it.
+void NoteLaunch(ZQorScheduledTaskLauncher* launcher, QorLaunchStarter startedBy,
+                QorLaunchState state, OSStatus status) {
+    const ZMachOAppleEventDescriptor* desc = launcher->GetTaskDescriptor();
+    if (desc == nullptr)
+        return;
+    int32_t error = QorAppendLaunchRecord(QorMakeLaunchRecord(*desc, startedBy, state, status));
+    if (error == 0)
+        return;
+    char line[160];
+    snprintf(line, sizeof line, "cannot note the launch in the launch journal: %s",
+             error > 0 ? strerror(int(error)) : "no account");
+    launcher->Logit(line);
 }
 
 // The event once more with the IDs the command started with, which may reach a target the
@@ -72,13 +91,17 @@ OSStatus LaunchAndDeliver(ZQorScheduledTaskLauncher* launcher) {
 
     if (status == 0 || status == kQorLaunchAlreadyRunning) {
         status = EffectiveUserIsConsoleUser() ? launcher->BuildEvent(pid) : kQorLaunchNoTaskAccess;
-        if (IsOutOfReach(status) && gOrigUID != 0) {
+        // taskKicker is not set-user-ID, so the starting IDs are nearly always the real
+        // user's: a second round of look-ups with the same ID would only repeat the first.
+        if (IsOutOfReach(status) && gOrigUID != 0 && gOrigEUID != gOrigUID) {
             status = BuildEventWithStartIDs(launcher, pid, status);
             if (status == -1)
                 return status;
         }
-        if (IsOutOfReach(status))
-            status = TrySecondaryLaunch(launcher);
+        if (IsOutOfReach(status)) {
+            // Handed on: the secondary launcher delivers the event, this command built none.
+            return TrySecondaryLaunch(launcher);
+        }
         if (status == 0)
             status = launcher->DoEvent();
     }
@@ -133,18 +156,22 @@ int32_t RunTaskKicker(int argc, char** argv, const LauncherFactory& makeLauncher
 
     std::unique_ptr<ZQorScheduledTaskLauncher> launcher(makeLauncher(count, args));
     (void)launcher->OpenLogFile(args[0]);
+    const QorLaunchStarter startedBy = QorLaunchStarterFromEnvironment();
+    // Noted before anything is tried, so that the missed-task daemon sees a launch under way.
+    NoteLaunch(launcher.get(), startedBy, QorLaunchState::kStarted, 0);
     if (!launcher->IsLaunchable(kIsMachoBinary) || gLaunchInUserSpace) {
         // Left to the secondary launcher as it is: no result line. Only a launch that could not
         // be left pending at all is reported, since nothing will ever run it.
         status = TrySecondaryLaunch(launcher.get());
-        (void)QorNoticeLaunchResult(*launcher->GetTaskDescriptor(), status);
         if (!LeftNothingPending(status))
             status = 0;
     } else {
         status = LaunchAndDeliver(launcher.get());
         launcher->Logit(long(status));
-        (void)QorNoticeLaunchResult(*launcher->GetTaskDescriptor(), status);
     }
+    const QorLaunchState end = gHandOffState.value_or(QorLaunchState::kDone);
+    NoteLaunch(launcher.get(), startedBy, end, status);
+    (void)QorNoticeLaunchResult(*launcher->GetTaskDescriptor(), end, status);
     (void)LSTerm();
     launcher.reset(); // closes the log
     return status;

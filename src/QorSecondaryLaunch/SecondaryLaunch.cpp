@@ -1,5 +1,7 @@
 #include "SecondaryLaunch.h"
 
+#include "FileRefs.h"
+#include "LaunchJournal.h"
 #include "LaunchNotice.h"
 #include "PendingLaunch.h"
 #include "ZMachOAppleEventDescriptor.h"
@@ -27,16 +29,28 @@ bool HoldsWholeDescriptor(FILE* file) {
     return whole;
 }
 
+// A record of the launch in the user's journal; a journal that cannot be written costs the
+// launch nothing.
+void NoteLaunch(ZQorScheduledTaskLauncher& launcher, QorLaunchState state, OSStatus status) {
+    (void)QorAppendLaunchRecord(QorMakeLaunchRecord(
+        *launcher.GetTaskDescriptor(), QorLaunchStarter::kSecondaryLauncher, state, status));
+}
+
 // One pending launch: launched when needed, sent its event, the result logged. A target that
-// cannot be launched from here is dropped without a word.
+// cannot be launched from here is dropped without a word in the log, but the journal keeps it.
 void PerformPendingLaunch(FILE* file) {
     if (!HoldsWholeDescriptor(file))
         return;
     ZQorScheduledTaskLauncher launcher(file);
     (void)launcher.OpenLogFile("QorSecondaryLaunch");
     (void)launcher.GetTaskDescriptor()->SplitEventDataToSeparateParams();
-    if (!launcher.IsLaunchable(kSecondaryLaunchMask))
+    NoteLaunch(launcher, QorLaunchState::kStarted, 0);
+    if (!launcher.IsLaunchable(kSecondaryLaunchMask)) {
+        NoteLaunch(launcher, QorLaunchState::kDone, kQorFileNotFoundErr);
+        (void)QorNoticeLaunchResult(*launcher.GetTaskDescriptor(), QorLaunchState::kDone,
+                                    kQorFileNotFoundErr);
         return;
+    }
     OSStatus status = 0;
     if (!launcher.IsLaunched())
         status = launcher.LaunchTheApp();
@@ -46,7 +60,8 @@ void PerformPendingLaunch(FILE* file) {
             status = launcher.DoEvent();
     }
     launcher.Logit(long(status));
-    (void)QorNoticeLaunchResult(*launcher.GetTaskDescriptor(), status);
+    NoteLaunch(launcher, QorLaunchState::kDone, status);
+    (void)QorNoticeLaunchResult(*launcher.GetTaskDescriptor(), QorLaunchState::kDone, status);
 }
 
 // One walk of the folder; the number of pending files removed.

@@ -218,10 +218,12 @@ TEST_F(DaemonProcess, SighupAndSigtermEndItWithStatus0InEveryState) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(mPidFile);
+        std::filesystem::remove(mLogFile);
         std::unique_ptr<BackgroundProgram> daemon =
             Start({}, c.state == State::kStarting ? 1000 : 1);
         if (c.state == State::kStarting) {
-            ASSERT_TRUE(WaitUntil([&] { return Pids().size() == 1; }));
+            // Its handlers are in place once it has logged its window.
+            ASSERT_TRUE(WaitUntil([&] { return Logged("start-up scan window"); }));
         } else {
             ASSERT_TRUE(WaitUntil([&] { return logind.DelayLocks().size() == 2; }));
         }
@@ -250,6 +252,8 @@ TEST_F(DaemonProcess, StartDetachesWhileAnyOtherCommandLineRunsInTheForeground) 
     const pid_t detached = Pids()[1];
     EXPECT_NE(detached, kickstarterPid);
     EXPECT_TRUE(Logged("TavrinMissedTasks kickstarter launching daemon"));
+    // Its handlers are in place once it has logged its window.
+    ASSERT_TRUE(WaitUntil([&] { return Logged("start-up scan window"); }));
     const std::string proc = "/proc/" + std::to_string(detached);
     EXPECT_TRUE(Running(detached)) << "the detached daemon goes on";
     char exe[4096] = {};
@@ -261,8 +265,9 @@ TEST_F(DaemonProcess, StartDetachesWhileAnyOtherCommandLineRunsInTheForeground) 
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"Start"}, {"start", "now"}, {"start "}}) {
         std::filesystem::remove(mPidFile);
+        std::filesystem::remove(mLogFile);
         std::unique_ptr<BackgroundProgram> daemon = Start(args, 1000);
-        ASSERT_TRUE(WaitUntil([&] { return !Pids().empty(); }));
+        ASSERT_TRUE(WaitUntil([&] { return !Pids().empty() && Logged("start-up scan window"); }));
         EXPECT_EQ(Pids(), std::vector<pid_t>{daemon->Pid()}) << args[0];
         EXPECT_TRUE(Running(daemon->Pid())) << args[0] << ": still in its start-up pause";
         daemon->Signal(SIGTERM);

@@ -93,13 +93,13 @@ void WriteWtmpdb(const std::string& path, const std::vector<DbEntry>& entries) {
 
 class LastShutdown : public ::testing::Test {
 protected:
-    int64_t At(int64_t now) {
-        QorFakeClock clock(now);
-        QorScopedClock use(&clock);
-        return GetLastShutdownTime();
-    }
+    // The answer for a daemon that starts at now, the kernel having booted at boot.
+    int64_t At(int64_t now, int64_t boot) { return QorLastShutdownTime(now, boot, &mSource); }
     void WriteWtmp(const std::vector<Entry>& entries, const std::string& tail = "") {
         WriteFile(QorSystemPath(gWtmpFile), WtmpBytes(entries) + tail);
+    }
+    void WriteRotatedWtmp(const std::vector<Entry>& entries) {
+        WriteFile(QorSystemPath(gRotatedWtmpFile), WtmpBytes(entries));
     }
     bool LoggedNoRecord() const {
         for (const std::string& message : mLog.Messages())
@@ -109,6 +109,7 @@ protected:
     }
 
     TestRoot mRoot;
+    std::string mSource;
     QorFakeSystemLog mLog;
     QorScopedSystemLog mUseLog{&mLog};
 };
@@ -118,6 +119,7 @@ TEST_F(LastShutdown, DecisionOverTheAccountingFile) {
         const char* what;
         std::vector<Entry> entries;
         int64_t now;
+        int64_t boot; // when the kernel booted
         int64_t expected;
     };
     const std::vector<Entry> cleanRestart = {Login(500), Shutdown(1000), Reboot(1100), Login(1120),
@@ -126,16 +128,26 @@ TEST_F(LastShutdown, DecisionOverTheAccountingFile) {
         {"the newest shutdown, no boot after it",
          {Login(100), Shutdown(1000), Login(1200)},
          5000,
+         4000,
          1000},
-        {"started at boot: the shutdown before the boot", cleanRestart, 1160, 1000},
-        {"started later than a minute after boot: the newest record", cleanRestart, 1161, 1130},
+        {"started at boot: the shutdown before the boot", cleanRestart, 1160, 1090, 1000},
+        // The reboot record carries the start of user space; a daemon that waited for network
+        // file systems still started with this boot.
+        {"a slow boot still starts at boot", cleanRestart, 1090 + 600, 1090, 1000},
+        {"started long after the kernel booted: the newest record", cleanRestart, 1090 + 601, 1090,
+         1130},
         {"after a crash: the last record before the boot",
          {Login(500), Login(900), Reboot(1100)},
          1130,
+         1090,
          900},
-        {"times past 2038", {Shutdown(3000000000), Reboot(3000000100)}, 3000000110, 3000000000},
-        {"a boot that is the oldest record", {Reboot(1100), Login(1120)}, 1150, 0},
-        {"a boot that is the oldest record, long ago", {Reboot(1100), Login(1120)}, 1200, 1120},
+        {"times past 2038",
+         {Shutdown(3000000000), Reboot(3000000100)},
+         3000000110,
+         3000000090,
+         3000000000},
+        {"a boot that is the oldest record", {Reboot(1100), Login(1120)}, 1150, 1090, 0},
+        {"a boot that is the oldest record, long ago", {Reboot(1100), Login(1120)}, 1800, 1090, 1120},
         {"only whole names of system records count",
          {Shutdown(1000),
           {"~", "shutdownX", "", 1500},
@@ -144,20 +156,41 @@ TEST_F(LastShutdown, DecisionOverTheAccountingFile) {
           {"~~~", "reboot", "", 1800},
           {"~", "rebootrebootrebootrebootrebootre", "", 1900}},
          5000,
+         4000,
          1000},
     };
     for (const Case& c : cases) {
         WriteWtmp(c.entries);
-        EXPECT_EQ(At(c.now), c.expected) << c.what;
+        EXPECT_EQ(At(c.now, c.boot), c.expected) << c.what;
     }
+}
+
+// Log rotation leaves this boot's reboot as the oldest record of a new accounting file: the
+// records before it are in the rotated file, and without that in wtmpdb or the daemon's note.
+TEST_F(LastShutdown, ARotatedAccountingFileIsReadOnInTheOlderStores) {
+    WriteWtmp({Reboot(6000), Login(6020)});
+    WriteRotatedWtmp({Login(100), Shutdown(5000)});
+    EXPECT_EQ(At(6030, 5990), 5000);
+    EXPECT_EQ(mSource, QorSystemPath(gWtmpFile));
+
+    WriteRotatedWtmp({Login(100), Login(4000)});
+    EXPECT_EQ(At(6030, 5990), 4000) << "a crash before the rotation";
+
+    std::filesystem::remove(QorSystemPath(gRotatedWtmpFile));
+    ASSERT_EQ(QorWriteShutdownStamp(5500), 0);
+    EXPECT_EQ(At(6030, 5990), 5500) << "the daemon's note";
+    EXPECT_EQ(mSource, QorSystemPath(gShutdownStampFile));
+
+    WriteWtmpdb(QorSystemPath(gWtmpdbFile), {{1, "reboot", 1000, 5200}, {1, "reboot", 6000, {}}});
+    EXPECT_EQ(At(6030, 5990), 5200) << "wtmpdb before the note";
 }
 
 TEST_F(LastShutdown, ACutLastRecordIsLeftOutAndTheOthersStayAligned) {
     WriteWtmp({Shutdown(1000), Reboot(1100), Login(1110)}, std::string(100, '~'));
-    EXPECT_EQ(At(1120), 1000);
+    EXPECT_EQ(At(1120, 1090), 1000);
 
     WriteFile(QorSystemPath(gWtmpFile), std::string(kQorWtmpRecordSize - 1, '~'));
-    EXPECT_EQ(At(1120), 0);
+    EXPECT_EQ(At(1120, 1090), 0);
     EXPECT_TRUE(LoggedNoRecord());
 }
 
@@ -167,14 +200,14 @@ TEST_F(LastShutdown, DecisionOverWtmpdb) {
                      {3, "alice", 1100, 4000},
                      {1, "reboot", 6000, std::nullopt},
                      {3, "alice", 6020, std::nullopt}});
-    EXPECT_EQ(At(6030), 5000) << "the boot entry's logout is its shutdown";
-    EXPECT_EQ(At(6061), 6020) << "the newest record";
+    EXPECT_EQ(At(6030, 5990), 5000) << "the boot entry's logout is its shutdown";
+    EXPECT_EQ(At(5990 + 601, 5990), 6020) << "the newest record";
 
     std::filesystem::remove(db);
     WriteWtmpdb(db, {{1, "reboot", 1000, std::nullopt},
                      {3, "alice", 1100, 4000},
                      {1, "reboot", 6000, std::nullopt}});
-    EXPECT_EQ(At(6010), 4000) << "after a crash, the last logout before the boot";
+    EXPECT_EQ(At(6010, 5990), 4000) << "after a crash, the last logout before the boot";
 }
 
 TEST_F(LastShutdown, TheFirstStoreWithRecordsDecides) {
@@ -182,24 +215,23 @@ TEST_F(LastShutdown, TheFirstStoreWithRecordsDecides) {
     ASSERT_EQ(QorWriteShutdownStamp(5500), 0);
 
     WriteWtmp({Shutdown(4000), Reboot(6000)});
-    EXPECT_EQ(At(6010), 4000) << "the accounting file first";
+    EXPECT_EQ(At(6010, 5990), 4000) << "the accounting file first";
 
     WriteWtmp({});
-    EXPECT_EQ(At(6010), 5000) << "an empty accounting file: wtmpdb";
+    EXPECT_EQ(At(6010, 5990), 5000) << "an empty accounting file: wtmpdb";
 
     std::filesystem::remove(QorSystemPath(gWtmpFile));
     std::filesystem::remove(QorSystemPath(gWtmpdbFile));
-    int64_t boot = 0;
-    ASSERT_EQ(QorReadBootTime(&boot), 0);
+    const int64_t boot = 6000;
     ASSERT_EQ(QorWriteShutdownStamp(boot - 1000), 0);
-    EXPECT_EQ(At(boot + 30), boot - 1000) << "the note, when started at boot";
-    EXPECT_EQ(At(boot + 3600), boot) << "the note, when started long after boot";
+    EXPECT_EQ(At(boot + 30, boot), boot - 1000) << "the note, when started at boot";
+    EXPECT_EQ(At(boot + 3600, boot), boot) << "the note, when started long after boot";
     ASSERT_EQ(QorWriteShutdownStamp(boot + 50), 0);
-    EXPECT_EQ(At(boot + 100), boot + 50) << "a note written since this boot";
+    EXPECT_EQ(At(boot + 100, boot), boot + 50) << "a note written since this boot";
     EXPECT_FALSE(LoggedNoRecord());
 
     std::filesystem::remove(QorSystemPath(gShutdownStampFile));
-    EXPECT_EQ(At(boot + 30), 0);
+    EXPECT_EQ(At(boot + 30, boot), 0);
     EXPECT_TRUE(LoggedNoRecord());
 }
 

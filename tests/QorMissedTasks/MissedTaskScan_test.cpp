@@ -1,5 +1,9 @@
 #include "Clock.h"
 #include "CrontabFake.h"
+#include "ForkedStep.h"
+#include "LaunchJournal.h"
+#include "TaskKey.h"
+#include "ZQorScheduledTaskDescriptor.h"
 #include "MissedTaskScan.h"
 #include "MissedTasksDaemon.h"
 #include "MissedTasksTestSupport.h"
@@ -164,6 +168,65 @@ TEST_F(MissedTaskScan, TasksOfTheWindowRunOnceAsTheirOwner) {
             line.find("About to launch child ") != std::string::npos)
             ++launched;
     EXPECT_EQ(launched, 3);
+}
+
+// The key of each task of the block, as the scan computes it from the crontab.
+std::vector<std::string> TaskKeys(const std::string& block) {
+    FILE* in = fmemopen(const_cast<char*>(block.data()), block.size(), "r");
+    ZQorScheduledTaskArray tasks(in, 4, 0);
+    fclose(in);
+    std::vector<std::string> keys;
+    for (uint32_t i = 0; i < tasks.GetNumItems(); ++i)
+        keys.push_back(QorTaskKey(*tasks.NthValue(i)->GetTaskDescriptor()));
+    return keys;
+}
+
+// What cron's catch-up, an earlier scan or anybody else launched since a task was due is not
+// launched again; a journal its owner does not keep private vetoes nothing.
+TEST_F(MissedTaskScan, TheOwnersLaunchJournalVetoesWhatAlreadyRan) {
+    const std::vector<TaskRow> rows = {{2, 8, 1}, {3, 9, 0}, {4, 9, 10}};
+    WriteCrontab(mAccount.name, rows);
+    const std::vector<std::string> keys = TaskKeys(TaskBlock(rows));
+    auto record = [&](size_t task, int64_t time) {
+        QorLaunchRecord r;
+        r.time = time;
+        r.taskKey = keys[task];
+        r.taskID = rows[task].id;
+        r.startedBy = QorLaunchStarter::kCron;
+        return r;
+    };
+    const std::vector<QorLaunchRecord> journal = {
+        record(0, LocalTime(2024, 3, 5, 8, 1, 0)),   // at its time: cron caught it up
+        record(1, LocalTime(2024, 3, 5, 8, 59, 59)), // before its time: an older launch
+        record(2, LocalTime(2024, 3, 5, 10, 0, 5)),  // after its time
+    };
+    ASSERT_EQ(qor_test::InChild([&]() -> std::string {
+                  if (!qor_test::BecomeAccount(mAccount.uid, mAccount.gid))
+                      return "cannot become the account";
+                  for (const QorLaunchRecord& r : journal)
+                      if (QorAppendLaunchRecord(r) != 0)
+                          return "cannot append";
+                  return "";
+              }),
+              "");
+    ASSERT_EQ(DoCrontabLoop(mEnd, mStart, false), 0);
+    ReapAll();
+    EXPECT_EQ(RunIds(mLauncher->Runs()), std::vector<std::string>{"3"});
+    int vetoed = 0;
+    for (const std::string& line : LogLines())
+        vetoed += line.find("was launched after it was due: not run again") != std::string::npos;
+    EXPECT_EQ(vetoed, 2);
+
+    // Readable by others: not trusted, so it vetoes nothing.
+    mLauncher.reset();
+    std::filesystem::remove_all(mRoot.Path() + "/runs");
+    mLauncher.emplace(mRoot.Path(), mWatchFd);
+    ASSERT_EQ(chmod(QorLaunchJournalPath(mAccount.uid)->c_str(), 0644), 0);
+    ASSERT_EQ(DoCrontabLoop(mEnd, mStart, false), 0);
+    ReapAll();
+    EXPECT_EQ(RunIds(mLauncher->Runs()), (std::vector<std::string>{"2", "3", "4"}));
+    EXPECT_NE(ReadFile(mLogFile).find("cannot read the launch journal of " + mAccount.name),
+              std::string::npos);
 }
 
 TEST_F(MissedTaskScan, RootsCrontabIsListedWithoutNamingTheUser) {

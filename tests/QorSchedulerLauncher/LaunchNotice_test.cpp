@@ -76,24 +76,30 @@ protected:
 
 TEST_F(LaunchNoticeTest, OnlyALaunchThatDidNotReachItsProductIsAnnounced) {
     struct Case {
+        QorLaunchState end;
         int32_t status;
         const char* summary; // null: no notification
         const char* body;
     } cases[] = {
-        {0, nullptr, nullptr},
-        {1003, "\"Nightly scan\" waits for your next login", "Waiting for your next login"},
-        {-43, "\"Nightly scan\" did not run", "x is not installed (error -43)"},
-        {1005, "\"Nightly scan\" did not run",
+        {QorLaunchState::kDone, 0, nullptr, nullptr},
+        {QorLaunchState::kHandedOn, 0, nullptr, nullptr}, // the secondary launcher tells
+        {QorLaunchState::kStarted, 0, nullptr, nullptr},
+        {QorLaunchState::kLeftForNextLogin, 1003, "\"Nightly scan\" waits for your next login",
+         "Waiting for your next login"},
+        {QorLaunchState::kDone, -43, "\"Nightly scan\" did not run",
+         "x is not installed (error -43)"},
+        {QorLaunchState::kDone, 1005, "\"Nightly scan\" did not run",
          "x was started but did not answer in time (error 1005)"},
-        {1007, "\"Nightly scan\" did not run",
+        {QorLaunchState::kDone, 1007, "\"Nightly scan\" did not run",
          "The launch could not be kept for your next login (error 1007)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
+        SCOPED_TRACE(QorLaunchStateName(c.end));
         QorFakeDesktopNotifier notifier;
         QorScopedDesktopNotifier use(&notifier);
         Launch launch;
-        EXPECT_EQ(QorNoticeLaunchResult(launch.Desc(), c.status), c.summary != nullptr);
+        EXPECT_EQ(QorNoticeLaunchResult(launch.Desc(), c.end, c.status), c.summary != nullptr);
         if (!c.summary) {
             EXPECT_TRUE(notifier.mNotices.empty());
             continue;
@@ -116,11 +122,11 @@ TEST_F(LaunchNoticeTest, NothingIsSaidWhenTurnedOffOrWhenNobodyCouldHearIt) {
     Launch launch;
     notifier.mHasSession = false;
     const size_t commands = mCrontab.Commands().size();
-    EXPECT_FALSE(QorNoticeLaunchResult(launch.Desc(), -600));
+    EXPECT_FALSE(QorNoticeLaunchResult(launch.Desc(), QorLaunchState::kDone, -600));
     EXPECT_EQ(mCrontab.Commands().size(), commands) << "the crontab is read only for a notice sent";
     notifier.mHasSession = true;
     TurnNotificationsOff();
-    EXPECT_FALSE(QorNoticeLaunchResult(launch.Desc(), -600));
+    EXPECT_FALSE(QorNoticeLaunchResult(launch.Desc(), QorLaunchState::kDone, -600));
     EXPECT_TRUE(notifier.mNotices.empty());
 }
 
@@ -128,15 +134,15 @@ TEST_F(LaunchNoticeTest, ALaunchOfNoKnownTaskIsNamedByItsProduct) {
     QorFakeDesktopNotifier notifier;
     QorScopedDesktopNotifier use(&notifier);
     Launch unknown("/c");
-    ASSERT_TRUE(QorNoticeLaunchResult(unknown.Desc(), -600));
+    ASSERT_TRUE(QorNoticeLaunchResult(unknown.Desc(), QorLaunchState::kDone, -600));
     EXPECT_EQ(notifier.mNotices[0].summary, "\"x\" did not run");
     mCrontab.FailList(QorCrontabStatus::kFailed, "no crontab command");
     Launch known;
-    ASSERT_TRUE(QorNoticeLaunchResult(known.Desc(), -600));
+    ASSERT_TRUE(QorNoticeLaunchResult(known.Desc(), QorLaunchState::kDone, -600));
     EXPECT_EQ(notifier.mNotices[1].summary, "\"x\" did not run");
 }
 
-TEST(LaunchResult, ProductNamesAndOutcomes) {
+TEST(LaunchResult, ProductNamesAndTexts) {
     struct Case {
         const char* path;
         const char* product;
@@ -148,9 +154,6 @@ TEST(LaunchResult, ProductNamesAndOutcomes) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(QorLaunchProductName(c.path), c.product) << c.path;
-    EXPECT_EQ(QorLaunchOutcomeOf(0), QorLaunchOutcome::kDelivered);
-    EXPECT_EQ(QorLaunchOutcomeOf(1003), QorLaunchOutcome::kWaiting);
-    EXPECT_EQ(QorLaunchOutcomeOf(1002), QorLaunchOutcome::kFailed);
     EXPECT_EQ(QorLaunchResultText(-12345, "Densor"), "Densor could not be started (error -12345)");
     EXPECT_EQ(QorLaunchResultText(-1, ""), "The task's program could not be started (error -1)");
 }
@@ -225,9 +228,9 @@ protected:
 
 TEST_F(SessionNotificationTest, AFailedLaunchGivesOneNotificationADeliveredOneNone) {
     Launch launch;
-    EXPECT_FALSE(QorNoticeLaunchResult(launch.Desc(), 0));
+    EXPECT_FALSE(QorNoticeLaunchResult(launch.Desc(), QorLaunchState::kDone, 0));
     EXPECT_TRUE(NotifyCalls().empty());
-    ASSERT_TRUE(QorNoticeLaunchResult(launch.Desc(), 1005));
+    ASSERT_TRUE(QorNoticeLaunchResult(launch.Desc(), QorLaunchState::kDone, 1005));
     std::vector<std::string> calls = NotifyCalls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_NE(calls[0].find("Nightly scan"), std::string::npos) << calls[0];
@@ -237,7 +240,7 @@ TEST_F(SessionNotificationTest, AFailedLaunchGivesOneNotificationADeliveredOneNo
 TEST_F(SessionNotificationTest, TheUserDefaultSilencesIt) {
     TurnNotificationsOff();
     Launch launch;
-    EXPECT_FALSE(QorNoticeLaunchResult(launch.Desc(), -600));
+    EXPECT_FALSE(QorNoticeLaunchResult(launch.Desc(), QorLaunchState::kDone, -600));
     EXPECT_TRUE(NotifyCalls().empty());
 }
 
@@ -247,7 +250,7 @@ TEST_F(SessionNotificationTest, ChoosingItsActionOpensTheApplication) {
     qor_test::WriteFile(app, "#!/bin/sh\necho \"$DBUS_SESSION_BUS_ADDRESS\" > '" + opened + "'\n");
     chmod(app.c_str(), 0755);
     Launch launch;
-    ASSERT_TRUE(QorNoticeLaunchResult(launch.Desc(), -600));
+    ASSERT_TRUE(QorNoticeLaunchResult(launch.Desc(), QorLaunchState::kDone, -600));
     ASSERT_EQ(NotifyCalls().size(), 1u);
     // The first notice of the mock server has ID 1; it reports the default action chosen.
     sd_bus_message* reply = nullptr;

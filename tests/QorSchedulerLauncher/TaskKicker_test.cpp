@@ -4,6 +4,9 @@
 
 #include "ConsoleUser.h"
 #include "KickerTestSupport.h"
+#include "LaunchJournal.h"
+#include "LaunchServices.h"
+#include "TaskKey.h"
 #include "LoginItems.h"
 #include "SystemLog.h"
 #include "TaskKicker.h"
@@ -11,7 +14,9 @@
 #include "ZMachOAppleEventDescriptor.h"
 #include "ZQorScheduledTaskLauncher.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <syslog.h>
 
 using namespace kicker_test;
@@ -235,9 +240,8 @@ TEST_F(TaskKicker, TheEventIsBuiltAgainWithTheStartingEffectiveID) {
         {"at the console, port not registered", true, {1005, 0}, {1000, 0}, 0},
         {"at the console, no task access", true, {1003, 0}, {1000, 0}, 0},
         {"at the console, no bootstrap port", true, {1004, 0}, {1000, 0}, 0},
-        // Handed off to the secondary launcher, opened at once; the event this command never
-        // built then fails to go.
-        {"still out of reach", true, {1005, 1004}, {1000, 0}, -1},
+        // Handed off to the secondary launcher, opened at once: handed on, not failed.
+        {"still out of reach", true, {1005, 1004}, {1000, 0}, 0},
         {"another failure is not retried", true, {1006}, {1000}, 1006},
     };
     for (const Case& c : cases) {
@@ -318,10 +322,14 @@ TEST_F(TaskKicker, WhatIsNoPlainExecutableOrAsksForTheUserSpaceIsHandedOffSilent
 }
 
 TEST_F(TaskKicker, ALaunchThatCannotBeLeftPendingIsReported) {
-    // No home folder: no pending folder.
+    // No home folder: no pending folder, and no journal either.
     std::filesystem::remove_all(mRoot.Home());
     EXPECT_EQ(RunTask({"-u"}), kQorLaunchPendingNotWritten);
-    EXPECT_EQ(Logged(), std::vector<std::string>{HandOffFailed(kQorLaunchPendingNotWritten)});
+    const std::string noJournal = "cannot note the launch in the launch journal: " +
+                                  std::string(strerror(ENOENT)) + "\n";
+    EXPECT_EQ(Logged(),
+              (std::vector<std::string>{noJournal, HandOffFailed(kQorLaunchPendingNotWritten),
+                                        noJournal}));
     std::filesystem::create_directories(mRoot.Home());
 
     // Too long to read back whole: never left to be delivered cut.
@@ -352,6 +360,81 @@ TEST_F(TaskKicker, WithoutTheSecondaryLauncherTheLaunchStaysPending) {
     EXPECT_EQ(gSecondaryLaunchRefErr, kQorFileNotFoundErr);
     EXPECT_EQ(PendingFiles(), 1u);
     EXPECT_EQ(LoginItems(), 0);
+}
+
+// At the console with a port that never registers: the real and effective IDs are the same, so
+// there is no second round of look-ups, and the hand-off that opens the secondary launcher is
+// a launch handed on (result 0), also when another hand-off is opening it at that moment.
+TEST_F(TaskKicker, AHandOffToTheOpenedSecondaryLauncherIsHandedOn) {
+    AtTheConsole();
+    mScript.running = true;
+    mScript.builds = {kQorLaunchPortNotRegistered};
+    EXPECT_EQ(RunTask(), 0);
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"IsLaunchable", "IsLaunched", "BuildEvent"}));
+    EXPECT_EQ(Logged(), std::vector<std::string>{Result(0)});
+    EXPECT_EQ(LoginItems(), 0);
+    EXPECT_TRUE(launcher_test::WaitForLine(mRoot.Opened()));
+
+    // Another hand-off holds the secondary launcher's launch lock.
+    std::string lockPath = QorLaunchLockPath(mRoot.Path() + kSecondaryLaunchAppPath);
+    ASSERT_FALSE(lockPath.empty());
+    int lock = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    mCalls = Calls();
+    mLog = QorFakeSystemLog();
+    std::filesystem::remove_all(mRoot.PendingFolder());
+    EXPECT_EQ(RunTask(), 0);
+    close(lock);
+    EXPECT_EQ(Logged(), std::vector<std::string>{Result(0)});
+    EXPECT_EQ(PendingFiles(), 1u);
+    EXPECT_EQ(LoginItems(), 0);
+}
+
+TEST_F(TaskKicker, EveryRunLeavesItsStartAndItsEndInTheJournal) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> starter;
+        bool atConsole;
+        bool plainExecutable;
+        OSStatus send;
+        QorLaunchStarter startedBy;
+        QorLaunchState end;
+        int32_t result;
+    };
+    const Case cases[] = {
+        {"delivered", std::nullopt, true, true, 0, QorLaunchStarter::kCron, QorLaunchState::kDone,
+         0},
+        {"failed", "daemon", true, true, 1006, QorLaunchStarter::kMissedTaskDaemon,
+         QorLaunchState::kDone, 1006},
+        {"handed on", "fire", true, true, procNotFound, QorLaunchStarter::kQorschedFire,
+         QorLaunchState::kHandedOn, 0},
+        {"left for the next login", std::nullopt, false, true, 0, QorLaunchStarter::kCron,
+         QorLaunchState::kLeftForNextLogin, kQorLaunchNoTaskAccess},
+        {"a bundle, left for the next login", std::nullopt, false, false, 0,
+         QorLaunchStarter::kCron, QorLaunchState::kLeftForNextLogin, 0},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(mRoot.PendingFolder());
+        std::filesystem::remove(*QorLaunchJournalPath(geteuid()));
+        launcher_test::ScopedEnv env(kQorLaunchStarterVariable, c.starter);
+        mConsole.SetSession(c.atConsole ? std::optional(OwnConsoleSession()) : std::nullopt);
+        mScript.running = true;
+        mScript.plainExecutable = c.plainExecutable;
+        mScript.send = c.send;
+        QorFakeClock clock(1765580400);
+        QorScopedClock useClock(&clock);
+        (void)RunTask();
+
+        std::vector<QorLaunchRecord> records;
+        ASSERT_EQ(QorReadLaunchJournal(geteuid(), &records), 0) << c.what;
+        ASSERT_EQ(records.size(), 2u) << c.what;
+        CommandLine args({"taskKicker", "5", "/opt/bin/scan", "abcd", "evnt", "clas", "TEXT", "a b"});
+        ZQorScheduledTaskDescriptor desc(nullptr, 0, nullptr, 0);
+        ASSERT_GT(desc.InitFromArgs(args.argc(), args.argv()), 0);
+        QorLaunchRecord start = QorMakeLaunchRecord(desc, c.startedBy, QorLaunchState::kStarted);
+        EXPECT_EQ(records[0], start) << c.what;
+        EXPECT_EQ(records[1], QorMakeLaunchRecord(desc, c.startedBy, c.end, c.result)) << c.what;
+    }
 }
 
 TEST(TaskKickerExitStatus, IsTheLowByteOfTheStatus) {

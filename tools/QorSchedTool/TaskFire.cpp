@@ -1,5 +1,6 @@
 #include "TaskFire.h"
 
+#include "LaunchJournal.h"
 #include "Spawn.h"
 #include "TaskOwner.h"
 #include "ZQorScheduledTask.h"
@@ -29,6 +30,9 @@ bool QorPrepareTaskRun(ZQorScheduledTask* task, QorTaskRun* outRun, std::string*
         return false;
     }
     run.environment = QorTaskEnvironment(owner);
+    // The launcher notes in the journal who started it.
+    run.environment.push_back(std::string(kQorLaunchStarterVariable) + "=" +
+                              QorLaunchStarterName(QorLaunchStarter::kQorschedFire));
     run.workingFolder = owner.home;
     *outRun = std::move(run);
     return true;

@@ -14,14 +14,6 @@ std::string Formatted(const char* format, const std::string& product, int32_t st
 
 } // namespace
 
-QorLaunchOutcome QorLaunchOutcomeOf(int32_t status) {
-    if (status == 0)
-        return QorLaunchOutcome::kDelivered;
-    if (status == 1003)
-        return QorLaunchOutcome::kWaiting;
-    return QorLaunchOutcome::kFailed;
-}
-
 std::string QorLaunchProductName(const std::string& executablePath) {
     const size_t bundle = executablePath.rfind(kBundleInside);
     if (bundle != std::string::npos) {

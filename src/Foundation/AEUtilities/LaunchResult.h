@@ -3,20 +3,8 @@
 #include <cstdint>
 #include <string>
 
-// What became of a launch, as a person reads it: the launcher's final status sorted into
-// delivered, waiting for the next login or failed, and said in a sentence. The scheduler
-// application says the same in its own, translated words.
-
-/// How a launch ended.
-enum class QorLaunchOutcome {
-    kDelivered, ///< the product was started when needed and got its event
-    kWaiting,   ///< left for the owner's next graphical login
-    kFailed,    ///< anything else: the task did not do its work
-};
-
-/// The outcome of a launcher's final status (0 delivered; 1003, the owner not at the
-/// console, waiting; everything else failed).
-QorLaunchOutcome QorLaunchOutcomeOf(int32_t status);
+// What became of a launch, as a person reads it: the launcher's final status said in a
+// sentence. The scheduler application says the same in its own, translated words.
 
 /// The product a launch starts, by its executable path: the bundle's name when the path lies
 /// inside "Name.app/Contents/MacOS/", else the file's name; "" for an empty path.
