@@ -47,15 +47,48 @@ int OpenSessionBus(const std::string& address, sd_bus** outBus) {
     return 0;
 }
 
+// Whether the server reads the body as markup (its "body-markup" capability).
+bool ReadsBodyAsMarkup(sd_bus* bus) {
+    sd_bus_message* reply = nullptr;
+    bool markup = false;
+    if (sd_bus_call_method(bus, kService, kObject, kService, "GetCapabilities", nullptr, &reply,
+                           "") >= 0 &&
+        sd_bus_message_enter_container(reply, 'a', "s") > 0) {
+        const char* capability = nullptr;
+        while (sd_bus_message_read(reply, "s", &capability) > 0)
+            markup = markup || strcmp(capability, "body-markup") == 0;
+    }
+    sd_bus_message_unref(reply);
+    return markup;
+}
+
+// Text shown as it is by a server that reads markup: a task's name or a path may hold "<" or
+// "&".
+std::string EscapedMarkup(const std::string& text) {
+    std::string escaped;
+    for (char c : text) {
+        if (c == '&')
+            escaped += "&amp;";
+        else if (c == '<')
+            escaped += "&lt;";
+        else if (c == '>')
+            escaped += "&gt;";
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
 // The Notify call; 0 and the server's ID of the notice, or a negative errno value.
 int SendNotify(sd_bus* bus, const QorDesktopNotice& notice, uint32_t* outId) {
+    const std::string body = ReadsBodyAsMarkup(bus) ? EscapedMarkup(notice.body) : notice.body;
     sd_bus_message* call = nullptr;
     sd_bus_message* reply = nullptr;
     sd_bus_error error = SD_BUS_ERROR_NULL;
     int result = sd_bus_message_new_method_call(bus, &call, kService, kObject, kService, "Notify");
     if (result >= 0)
         result = sd_bus_message_append(call, "susss", notice.appName.c_str(), uint32_t(0), "",
-                                       notice.summary.c_str(), notice.body.c_str());
+                                       notice.summary.c_str(), body.c_str());
     if (result >= 0) {
         if (notice.actionLabel.empty())
             result = sd_bus_message_append(call, "as", 0);

@@ -29,8 +29,8 @@ namespace {
 // The launch of the crontab's "Nightly scan" (the scan of /b), or of a task not in it.
 class Launch {
 public:
-    explicit Launch(const char* target = "/b")
-        : mArgs{"taskKicker", "0", "/bin/x", "abcd", "evnt", "clas", "path", target} {
+    explicit Launch(const char* target = "/b", const char* program = "/bin/x")
+        : mArgs{"taskKicker", "0", program, "abcd", "evnt", "clas", "path", target} {
         for (std::string& arg : mArgs)
             mArgv.push_back(arg.data());
         mLauncher = std::make_unique<ZQorScheduledTaskLauncher>(int(mArgv.size()), mArgv.data());
@@ -235,6 +235,17 @@ TEST_F(SessionNotificationTest, AFailedLaunchGivesOneNotificationADeliveredOneNo
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_NE(calls[0].find("Nightly scan"), std::string::npos) << calls[0];
     EXPECT_NE(calls[0].find("Open Tavrin Scheduler"), std::string::npos) << calls[0];
+}
+
+TEST_F(SessionNotificationTest, TheBodyIsNoMarkup) {
+    // The mock server reads bodies as markup, as most do.
+    Launch launch("/b", "/bin/R&D <tools>");
+    ASSERT_TRUE(QorNoticeLaunchResult(launch.Desc(), QorLaunchState::kDone, -600));
+    std::vector<std::string> calls = NotifyCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_NE(calls[0].find("\"R&amp;D &lt;tools&gt; could not be reached (error -600)\""),
+              std::string::npos)
+        << calls[0];
 }
 
 TEST_F(SessionNotificationTest, TheUserDefaultSilencesIt) {
