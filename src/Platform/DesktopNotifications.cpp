@@ -2,6 +2,7 @@
 
 #include "ChildProcess.h"
 #include "ConsoleUserEnvironment.h"
+#include "InstallRoot.h"
 #include "Spawn.h"
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <systemd/sd-bus.h>
 #include <unistd.h>
@@ -170,8 +172,11 @@ int OnServerSignal(sd_bus_message* message, void* userdata, sd_bus_error*) {
     }
     sd_bus_flush_close_unref(bus);
     if (wait.chosen && !notice.actionCommand.empty()) {
+        // The one who chose it is at the console now: take that session's display if it is
+        // there, else what the notice was sent with.
+        std::vector<std::string> now = QorGraphicalSessionVariables(getuid());
         std::vector<std::string> environment = QorCurrentEnvironment();
-        for (const std::string& entry : session) {
+        for (const std::string& entry : now.empty() ? session : now) {
             const std::string name = entry.substr(0, entry.find('='));
             std::erase_if(environment, [&](const std::string& own) {
                 return own.compare(0, name.size() + 1, name + "=") == 0;
@@ -224,14 +229,30 @@ int NotifyWithActionWaiter(const std::string& address, const QorDesktopNotice& n
     return got == ssize_t(sizeof result) ? result : -EIO;
 }
 
+// The session bus to notify uid on, with the session's variables: the console session's;
+// else the bus of uid's own running user session (a graphical session switched away from, or
+// locked), where the notice waits in the server until uid comes back. Its socket must be uid's
+// own, in uid's own runtime folder.
+std::vector<std::string> SessionToNotify(uid_t uid) {
+    std::vector<std::string> session = QorGraphicalSessionVariables(uid);
+    if (!ValueOf(session, "DBUS_SESSION_BUS_ADDRESS").empty())
+        return session;
+    const std::string runtime = QorSystemPath("/run/user/" + std::to_string(uid));
+    const std::string bus = runtime + "/bus";
+    struct stat folder, socket;
+    if (lstat(runtime.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode) || folder.st_uid != uid ||
+        (folder.st_mode & 077) != 0 || lstat(bus.c_str(), &socket) != 0 ||
+        !S_ISSOCK(socket.st_mode) || socket.st_uid != uid)
+        return {};
+    return {"XDG_RUNTIME_DIR=" + runtime, "DBUS_SESSION_BUS_ADDRESS=unix:path=" + bus};
+}
+
 class RealDesktopNotifier : public QorDesktopNotifier {
 public:
-    bool CanNotify(uid_t uid) override {
-        return !ValueOf(QorGraphicalSessionVariables(uid), "DBUS_SESSION_BUS_ADDRESS").empty();
-    }
+    bool CanNotify(uid_t uid) override { return !SessionToNotify(uid).empty(); }
 
     int Notify(uid_t uid, const QorDesktopNotice& notice) override {
-        const std::vector<std::string> session = QorGraphicalSessionVariables(uid);
+        const std::vector<std::string> session = SessionToNotify(uid);
         const std::string address = ValueOf(session, "DBUS_SESSION_BUS_ADDRESS");
         if (address.empty())
             return -ENXIO;

@@ -8,7 +8,9 @@
 
 // Desktop notifications: org.freedesktop.Notifications on the session bus of a user's graphical
 // session. Programs started by cron carry no session variables, so the bus is found the way
-// programs are started into the session (ConsoleUserEnvironment.h).
+// programs are started into the session (ConsoleUserEnvironment.h); for a user who is not at
+// the console, the bus of their own running session in their runtime folder ("/run/user/UID",
+// theirs alone), where the notice waits until they come back.
 
 /// One notification.
 struct QorDesktopNotice {
@@ -25,9 +27,8 @@ struct QorDesktopNotice {
 class QorDesktopNotifier {
 public:
     virtual ~QorDesktopNotifier() = default;
-    /// Shows notice in uid's graphical session. 0 when the server took it; -ENXIO when uid has
-    /// no graphical session with a session bus; another negative errno value when the bus or
-    /// the server failed.
+    /// Shows notice in uid's session. 0 when the server took it; -ENXIO when uid has no session
+    /// bus to reach; another negative errno value when the bus or the server failed.
     virtual int Notify(uid_t uid, const QorDesktopNotice& notice) = 0;
     /// Whether uid has a graphical session with a session bus to notify (a cheap question, so
     /// that a notice is not prepared for nobody).

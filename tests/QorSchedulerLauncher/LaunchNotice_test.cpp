@@ -248,6 +248,17 @@ TEST_F(SessionNotificationTest, TheBodyIsNoMarkup) {
         << calls[0];
 }
 
+TEST_F(SessionNotificationTest, AUserAwayFromTheConsoleFindsItInTheirOwnSession) {
+    mConsole.SetSession(std::nullopt); // nobody at the console: the notice waits in the session
+    Launch launch;
+    ASSERT_TRUE(QorNoticeLaunchResult(launch.Desc(), QorLaunchState::kLeftForNextLogin, 1003));
+    ASSERT_EQ(NotifyCalls().size(), 1u);
+    // A runtime folder others could reach is nobody's own session.
+    chmod(QorSystemPath("/run/user/" + std::to_string(getuid())).c_str(), 0755);
+    EXPECT_FALSE(QorNoticeLaunchResult(launch.Desc(), QorLaunchState::kDone, -600));
+    EXPECT_EQ(NotifyCalls().size(), 1u);
+}
+
 TEST_F(SessionNotificationTest, TheUserDefaultSilencesIt) {
     TurnNotificationsOff();
     Launch launch;
