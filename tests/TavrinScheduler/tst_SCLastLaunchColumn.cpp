@@ -192,18 +192,27 @@ void tst_SCLastLaunchColumn::rowFollowsTheJournalWhileTheWindowIsOpen() {
 void tst_SCLastLaunchColumn::columnSortsByTheLastLaunch() {
     append(recordOf("Snapshot", QorLaunchState::kStarted, 0, kNow - 3600));
     append(recordOf("Defrag", QorLaunchState::kStarted, 0, kNow - 7200));
-    // A launch left for the next login and performed there keeps ... the later start.
+    // A launch left for the next login and performed there keeps its first start; a later
+    // launch of its own is newer.
+    append(recordOf("Defrag", QorLaunchState::kStarted, 0, kNow - 7200));
     append(recordOf("Defrag", QorLaunchState::kLeftForNextLogin, 1003, kNow - 7200));
     append(recordOf("Defrag", QorLaunchState::kStarted, 0, kNow - 60,
                     QorLaunchStarter::kSecondaryLauncher));
     append(recordOf("Defrag", QorLaunchState::kDone, 0, kNow - 59,
                     QorLaunchStarter::kSecondaryLauncher));
+    append(recordOf("Never", QorLaunchState::kStarted, 0, kNow - 86400 * 40));
+    append(recordOf("Never", QorLaunchState::kDone, -43, kNow - 86400 * 40));
+    append(
+        recordOf("Never", QorLaunchState::kStarted, 0, kNow - 30, QorLaunchStarter::kApplication));
     SCMainWindowController window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QAbstractItemModel* model = window.taskTable()->model();
     QCOMPARE(lastLaunchCell(model, "Defrag", Qt::ToolTipRole).toString(),
-             QStringLiteral("Delivered to Tavrin Densor\nPerformed at your login"));
+             QStringLiteral("Delivered to Tavrin Densor\nStarted by cron"));
+    QCOMPARE(lastLaunchCell(model, "Defrag").toString(), QStringLiteral("Today, 08:30"));
+    QCOMPARE(lastLaunchCell(model, "Never", Qt::ToolTipRole).toString(),
+             QStringLiteral("Started, no result yet\nRun from Tavrin Scheduler"));
 
     auto names = [model] {
         QStringList order;
@@ -219,9 +228,9 @@ void tst_SCLastLaunchColumn::columnSortsByTheLastLaunch() {
             QPoint(header->sectionViewportPosition(kSCLastLaunchColumn) + 5, header->height() / 2));
     };
     click();
-    QCOMPARE(names(), (QStringList{"Never", "Snapshot", "Defrag"}));
-    click();
     QCOMPARE(names(), (QStringList{"Defrag", "Snapshot", "Never"}));
+    click();
+    QCOMPARE(names(), (QStringList{"Never", "Snapshot", "Defrag"}));
     QCOMPARE(header->sortIndicatorSection(), kSCLastLaunchColumn);
 }
 

@@ -110,8 +110,12 @@ QHash<QString, SCLastLaunch> SCLastLaunchesByTask(const std::vector<QorLaunchRec
     QHash<QString, SCLastLaunch> launches;
     for (const QorLaunchRecord& record : records) {
         SCLastLaunch& launch = launches[QString::fromStdString(record.taskKey)];
-        // A launch's later records (its end, the secondary launcher's part) keep its start.
-        if (record.state == QorLaunchState::kStarted || !launch.hasRun()) {
+        // A launch's later records (its end, the secondary launcher's part of a launch handed
+        // to it) keep its start and its starter.
+        const bool secondaryPart = record.startedBy == QorLaunchStarter::kSecondaryLauncher &&
+                                   (launch.state == QorLaunchState::kHandedOn ||
+                                    launch.state == QorLaunchState::kLeftForNextLogin);
+        if (!launch.hasRun() || (record.state == QorLaunchState::kStarted && !secondaryPart)) {
             launch.time = QDateTime::fromSecsSinceEpoch(record.time);
             launch.startedBy = record.startedBy;
         }

@@ -19,7 +19,7 @@ enum class SCLaunchMark {
 
 /// A task's last launch, from the launch journal.
 struct SCLastLaunch {
-    QDateTime time; ///< local time the launch started; invalid when the task has not run
+    QDateTime time; ///< when the launch started; invalid when the task has not run
     QorLaunchState state = QorLaunchState::kStarted;
     int32_t result = 0;
     QorLaunchStarter startedBy = QorLaunchStarter::kCron;
@@ -30,8 +30,9 @@ struct SCLastLaunch {
 };
 
 /// The last launch of every task in records (oldest first), by task key: the newest record
-/// of a key says how the launch stands, and the newest "started" record up to it when it
-/// began.
+/// of a key says how the launch stands; when it began and who started it come from the
+/// "started" record that opened it (a launch left to the secondary launcher keeps its first
+/// start).
 QHash<QString, SCLastLaunch> SCLastLaunchesByTask(const std::vector<QorLaunchRecord>& records);
 
 /// What the launch did, in a sentence for the table's tool tip: "Delivered to Tavrin Densor",
