@@ -4,6 +4,7 @@
 
 #include "AppleEvents.h"
 #include "LaunchJournal.h"
+#include "LaunchNotice.h"
 #include "LaunchServices.h"
 #include "UserIDs.h"
 #include "ZMachOAppleEventDescriptor.h"
@@ -168,7 +169,9 @@ int32_t RunTaskKicker(int argc, char** argv, const LauncherFactory& makeLauncher
         status = LaunchAndDeliver(launcher.get());
         launcher->Logit(long(status));
     }
-    NoteLaunch(launcher.get(), startedBy, gHandOffState.value_or(QorLaunchState::kDone), status);
+    const QorLaunchState end = gHandOffState.value_or(QorLaunchState::kDone);
+    NoteLaunch(launcher.get(), startedBy, end, status);
+    (void)QorNoticeLaunchResult(*launcher->GetTaskDescriptor(), end, status);
     (void)LSTerm();
     launcher.reset(); // closes the log
     return status;

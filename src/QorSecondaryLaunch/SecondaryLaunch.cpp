@@ -2,6 +2,7 @@
 
 #include "FileRefs.h"
 #include "LaunchJournal.h"
+#include "LaunchNotice.h"
 #include "PendingLaunch.h"
 #include "ZMachOAppleEventDescriptor.h"
 #include "ZQorScheduledTaskDescriptor.h"
@@ -46,6 +47,8 @@ void PerformPendingLaunch(FILE* file) {
     NoteLaunch(launcher, QorLaunchState::kStarted, 0);
     if (!launcher.IsLaunchable(kSecondaryLaunchMask)) {
         NoteLaunch(launcher, QorLaunchState::kDone, kQorFileNotFoundErr);
+        (void)QorNoticeLaunchResult(*launcher.GetTaskDescriptor(), QorLaunchState::kDone,
+                                    kQorFileNotFoundErr);
         return;
     }
     OSStatus status = 0;
@@ -58,6 +61,7 @@ void PerformPendingLaunch(FILE* file) {
     }
     launcher.Logit(long(status));
     NoteLaunch(launcher, QorLaunchState::kDone, status);
+    (void)QorNoticeLaunchResult(*launcher.GetTaskDescriptor(), QorLaunchState::kDone, status);
 }
 
 // One walk of the folder; the number of pending files removed.

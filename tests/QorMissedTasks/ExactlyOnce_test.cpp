@@ -318,8 +318,15 @@ private:
         return journal;
     }
 
+    // A schedule cron never fires has nothing due: the end of the simulation.
     int64_t PreviousLaunch(const SimTask& task, int64_t at) const {
-        return int64_t(QorLaunchTime(task.type, task.time, true, time_t(at)));
+        const std::optional<time_t> launch = QorLaunchTime(task.type, task.time, true, time_t(at));
+        return launch ? int64_t(*launch) : mSimEnd;
+    }
+
+    int64_t NextLaunch(const SimTask& task, int64_t at) const {
+        const std::optional<time_t> launch = QorLaunchTime(task.type, task.time, false, time_t(at));
+        return launch ? int64_t(*launch) : mSimEnd;
     }
 
     // One scan as the daemon decides it: candidates by the window, vetoed by the journal.
@@ -415,7 +422,7 @@ private:
         for (size_t i = 0; i < mTasks.size(); ++i) {
             std::vector<int64_t> due;
             for (int64_t t = PreviousLaunch(mTasks[i], mSimStart); t < mSimEnd;
-                 t = int64_t(QorLaunchTime(mTasks[i].type, mTasks[i].time, false, t)))
+                 t = NextLaunch(mTasks[i], t))
                 due.push_back(t);
             for (size_t d = 0; d < due.size(); ++d) {
                 const int64_t t = due[d];

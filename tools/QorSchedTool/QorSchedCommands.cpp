@@ -9,12 +9,16 @@
 #include "QorScheduleErr.h"
 #include "TaskDescription.h"
 #include "TaskFire.h"
+#include "TaskHistory.h"
+#include "TaskListJson.h"
 #include "TaskListing.h"
 #include "ZQorScheduledTaskArray.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -22,7 +26,8 @@ using Context = QorSchedContext;
 
 struct Command {
     const char* name;
-    const char* argument; // what the argument is called in the help, or null for none
+    // What the argument is called in the help, or null for none; "[N]" is optional.
+    const char* argument;
     const char* summary;
     int (*run)(const Context& context);
     const char* usage; // the command's own usage for COMMAND --help, or null: name and argument
@@ -39,6 +44,7 @@ int Enable(const Context& context);
 int Disable(const Context& context);
 int Delete(const Context& context);
 int Fire(const Context& context);
+int History(const Context& context);
 
 constexpr const char* kAddUsage =
     N_("Usage: qorsched add KIND --name NAME SCHEDULE [--target PATH] [--product PRODUCT] "
@@ -69,9 +75,13 @@ constexpr const char* kApplyUsage =
 
 const Command kCommands[] = {
     {"list", nullptr,
-     N_("show the tasks: position, state, name, kind, schedule, next and previous "
-        "launch, and the cron line"),
+     N_("show the tasks: position, state, name, kind, schedule, next, previous and "
+        "last launch, and the cron line"),
      List, nullptr, false},
+    {"history", "[N]",
+     N_("show the launches of all tasks, or of task N, newest first: when, how it was "
+        "started, and the result"),
+     History, nullptr, false},
     {"add", "KIND ...", N_("add a task (scan, update, snapshot or defrag)"), QorSchedAdd, kAddUsage,
      true},
     {"edit", "N ...", N_("change the given entries of the task at position N"), QorSchedEdit,
@@ -110,7 +120,7 @@ void PrintUsage(FILE* stream) {
     }
     fprintf(stream, "%s",
             _("\nN is a task's position as qorsched list shows it. qorsched COMMAND --help "
-              "shows a\ncommand's options. The super-user works on USER's crontab with "
+              "shows a\ncommand's options; with --json, list and history print the same data as JSON\nfor scripts. The super-user works on USER's crontab with "
               "-u USER.\n\n"
               "Exit status: 0 done, 1 the crontab could not be read or saved, 2 wrong "
               "usage,\n3 no task at that position, 4 the fired task's launcher command "
@@ -177,12 +187,31 @@ ZQorScheduledTaskArray* QorSchedOpenBlock(const Context& context, int* outExit) 
 
 namespace {
 
+// The launches the user's journal holds; none, with a warning, when it cannot be read.
+std::vector<QorTaskLaunch> ReadLaunches(const Context& context) {
+    std::vector<QorLaunchRecord> records;
+    if (int32_t err = QorReadLaunchJournal(geteuid(), &records); err != 0) {
+        fprintf(context.err, _("qorsched: warning: your launch journal cannot be read (%s)\n"),
+                err > 0 ? strerror(int(err)) : _("no account entry"));
+        return {};
+    }
+    return QorLaunchesFromRecords(records);
+}
+
 int List(const Context& context) {
     int exitStatus = kQorSchedExitOK;
     ZQorScheduledTaskArray* block = QorSchedOpenBlock(context, &exitStatus);
     if (!block)
         return exitStatus;
-    QorPrintTaskList(block, QorSchedUserName(), context.out);
+    const std::vector<QorTaskLaunch> launches = ReadLaunches(context);
+    if (context.json) {
+        QorPrintTaskListJson(block, QorSchedUserName(), launches, context.out);
+        if (block->GetReadStatus() != 0)
+            fprintf(context.err, _("qorsched: warning: %s\n"), _(kQorSchedUnreadableNote));
+        (void)CloseCrontabTasks(block);
+        return kQorSchedExitOK;
+    }
+    QorPrintTaskList(block, QorSchedUserName(), context.out, &launches);
     if (block->GetReadStatus() != 0)
         fprintf(context.out, _("\nNote: %s.\n"), _(kQorSchedUnreadableNote));
     (void)CloseCrontabTasks(block);
@@ -282,6 +311,23 @@ int ChangeTask(const Context& context, Change change) {
     if (err != 0)
         return QorSchedReportCrontabError(context, err, true);
     fprintf(context.out, done, position, name.c_str());
+    return kQorSchedExitOK;
+}
+
+int History(const Context& context) {
+    uint32_t position = 0;
+    int exitStatus = kQorSchedExitOK;
+    ZQorScheduledTaskArray* block = Argument(context)
+                                        ? OpenBlockAt(context, &position, &exitStatus)
+                                        : QorSchedOpenBlock(context, &exitStatus);
+    if (!block)
+        return exitStatus;
+    const std::vector<QorTaskLaunch> launches = ReadLaunches(context);
+    QorPrintHistory(launches, block,
+                    Argument(context) ? std::optional<uint32_t>(position) : std::nullopt,
+                    QorSchedUserName(),
+                    context.json, context.out);
+    (void)CloseCrontabTasks(block);
     return kQorSchedExitOK;
 }
 
@@ -385,7 +431,11 @@ int RunCommand(const std::vector<std::string>& words, FILE* out, FILE* err) {
                 QorDisplayText(words[0]).c_str());
         return kQorSchedExitUsage;
     }
-    const std::vector<std::string> args(words.begin() + 1, words.end());
+    std::vector<std::string> args(words.begin() + 1, words.end());
+    // --json may stand anywhere after list or history (export reads its own options).
+    bool json = false;
+    if (command->run == List || command->run == History)
+        json = std::erase(args, std::string("--json")) != 0;
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h") &&
         strcmp(command->name, "help") != 0) {
         if (command->usage)
@@ -397,9 +447,13 @@ int RunCommand(const std::vector<std::string>& words, FILE* out, FILE* err) {
         return kQorSchedExitOK;
     }
     if (!command->ownArguments) {
+        const bool optional = command->argument && command->argument[0] == '[';
         const size_t wanted = command->argument ? 1 : 0;
-        if (args.size() != wanted) {
-            if (command->argument)
+        if (args.size() != wanted && !(optional && args.empty())) {
+            if (optional)
+                fprintf(err, _("qorsched: %s takes at most one argument: qorsched %s %s\n"),
+                        command->name, command->name, command->argument);
+            else if (command->argument)
                 fprintf(err, _("qorsched: %s needs exactly one %s: qorsched %s %s\n"),
                         command->name, command->argument, command->name, command->argument);
             else
@@ -407,7 +461,7 @@ int RunCommand(const std::vector<std::string>& words, FILE* out, FILE* err) {
             return kQorSchedExitUsage;
         }
     }
-    return command->run(Context{args, out, err});
+    return command->run(Context{args, out, err, json});
 }
 
 } // namespace

@@ -13,6 +13,7 @@ struct QorSchedContext {
     std::vector<std::string> args; ///< the command's arguments
     FILE* out;
     FILE* err;
+    bool json = false; ///< --json: the documented JSON instead of text for a person
 };
 
 /// The effective user's account name, or "this user".

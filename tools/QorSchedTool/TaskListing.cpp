@@ -3,21 +3,23 @@
 #include "CrontabTasks.h"
 #include "QorSchedText.h"
 #include "TaskDescription.h"
+#include "TaskHistory.h"
 #include "ZQorScheduledTaskArray.h"
 
 #include <algorithm>
 #include <array>
+#include <ctime>
 #include <vector>
 
 namespace {
 
-constexpr size_t kColumns = 7;
+constexpr size_t kColumns = 8;
 using Row = std::array<std::string, kColumns>;
 
 // The column headings in the user's language.
 Row Headings() {
-    return {"#",           _("State"),       _("Name"),           _("Kind"),
-            _("Schedule"), _("Next launch"), _("Previous launch")};
+    return {"#",           _("State"),           _("Name"),           _("Kind"),
+            _("Schedule"), _("Next launch"), _("Previous launch"), _("Last launch")};
 }
 
 std::string LaunchText(ZQorScheduledTask* task, bool previous) {
@@ -30,14 +32,32 @@ std::string LaunchText(ZQorScheduledTask* task, bool previous) {
     return err == 0 ? QorLaunchTimeText(time) : "?";
 }
 
-Row RowFor(uint32_t position, ZQorScheduledTask* task) {
+// "Wed 2024-05-15 10:30, delivered"; "-" for a task that has not run.
+std::string LastLaunchText(ZQorScheduledTask* task, const std::vector<QorTaskLaunch>* launches) {
+    const std::optional<QorTaskLaunch> last =
+        launches ? QorLastLaunchOf(*launches, QorTaskKeyOf(task)) : std::nullopt;
+    if (!last)
+        return "-";
+    const time_t seconds = time_t(last->time);
+    struct tm local = {};
+    char when[40] = "?";
+    if (localtime_r(&seconds, &local))
+        strftime(when, sizeof when, "%a %Y-%m-%d %H:%M", &local);
+    std::string text = std::string(when) + ", " + QorLaunchOutcomeName(*last);
+    if (last->state == QorLaunchState::kDone && last->result != 0)
+        text += " (" + std::to_string(last->result) + ")";
+    return text;
+}
+
+Row RowFor(uint32_t position, ZQorScheduledTask* task, const std::vector<QorTaskLaunch>* launches) {
     return {std::to_string(position),
             task->GetTaskEnabled() ? _("enabled") : _("disabled"),
             QorDisplayText(task->GetTaskNamePtr()),
             QorTaskKindText(task->GetTaskEventType()),
             QorScheduleText(task->GetTaskScheduleType(), task->mTime),
             LaunchText(task, false),
-            LaunchText(task, true)};
+            LaunchText(task, true),
+            LastLaunchText(task, launches)};
 }
 
 void PrintRow(const Row& row, const std::array<size_t, kColumns>& widths, FILE* out) {
@@ -57,7 +77,8 @@ void PrintRow(const Row& row, const std::array<size_t, kColumns>& widths, FILE* 
 
 } // namespace
 
-void QorPrintTaskList(ZQorScheduledTaskArray* block, const std::string& userName, FILE* out) {
+void QorPrintTaskList(ZQorScheduledTaskArray* block, const std::string& userName, FILE* out,
+                      const std::vector<QorTaskLaunch>* launches) {
     uint32_t count = block->GetNumItems();
     if (count == 0) {
         fprintf(out, _("No scheduled tasks in the crontab of %s.\n"), userName.c_str());
@@ -67,7 +88,7 @@ void QorPrintTaskList(ZQorScheduledTaskArray* block, const std::string& userName
     std::vector<std::string> cronLines;
     for (uint32_t i = 0; i < count; ++i) {
         ZQorScheduledTask* task = block->NthValue(i);
-        rows.push_back(RowFor(i + 1, task));
+        rows.push_back(RowFor(i + 1, task, launches));
         std::string cronLine = QorCronLineText(task);
         if (!cronLine.empty() && cronLine[0] == ' ')
             cronLine.erase(0, 1);

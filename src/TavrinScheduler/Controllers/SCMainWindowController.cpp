@@ -5,6 +5,8 @@
 #include "SCActivationToken.h"
 #include "SCCustorixWindowController.h"
 #include "SCDefragWindowController.h"
+#include "SCLaunchCommands.h"
+#include "SCLaunchJournalWatcher.h"
 #include "SCLocalizedString.h"
 #include "SCNotificationCenter.h"
 #include "SCNotificationNames.h"
@@ -97,6 +99,7 @@ SCMainWindowController::SCMainWindowController(QorEventReceiver* receiver, QWidg
     if (auto* viewMenu = form.viewMenu) {
         viewMenu->addAction(mToolbar->toggleViewAction());
     }
+    setUpLaunchCommands(form.taskMenu, form.viewMenu);
 }
 
 SCMainWindowController::~SCMainWindowController() {
@@ -402,6 +405,27 @@ void SCMainWindowController::restoreTableColumns() {
         header->setSortIndicatorShown(true);
         header->setSortIndicator(-1, Qt::AscendingOrder);
     }
+}
+
+void SCMainWindowController::setUpLaunchCommands(QMenu* taskMenu, QMenu* viewMenu) {
+    mLaunchCommands = new SCLaunchCommands(this, [this] { return selectedRow(); });
+    QAction* runNow = mLaunchCommands->runNowAction();
+    taskMenu->insertAction(mDeleteAction, runNow);
+    viewMenu->addSeparator();
+    viewMenu->addAction(mLaunchCommands->notificationsAction());
+    // The table's context menu: what can be done with the row under the pointer.
+    mTaskTable->setContextMenuPolicy(Qt::ActionsContextMenu);
+    mTaskTable->addActions({runNow, mEditAction, mDeleteAction});
+    const auto followSelection = [this, runNow] { runNow->setEnabled(selectedRow() != nullptr); };
+    connect(mTaskTable->selectionModel(), &QItemSelectionModel::selectionChanged, runNow,
+            followSelection);
+    connect(mDataSource, &QAbstractItemModel::modelReset, runNow, followSelection);
+    followSelection();
+
+    // A launch made while the window is open shows in its row as soon as it is journaled.
+    mJournalWatcher = new SCLaunchJournalWatcher(QString(), this);
+    connect(mJournalWatcher, &SCLaunchJournalWatcher::journalChanged, mDataSource,
+            &SCTaskDataSource::reloadLastLaunches);
 }
 
 // --- Events --------------------------------------------------------------------------------

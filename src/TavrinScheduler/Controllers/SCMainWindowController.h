@@ -13,11 +13,14 @@
 class QAction;
 class QDialog;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QTableView;
 class QToolBar;
 class QToolButton;
 class QorEventReceiver;
+class SCLaunchCommands;
+class SCLaunchJournalWatcher;
 class SCTaskDataModel;
 class SCTaskDataSource;
 struct SCNotification;
@@ -76,6 +79,8 @@ public:
     QAction* saveMenuItem() const { return mSaveMenuItem; }
     QAction* resetMenuItem() const { return mResetMenuItem; }
     QDialog* newTaskSheet() const { return mNewTaskSheet; }
+    /// Run Now and the launch notifications' switch.
+    SCLaunchCommands* launchCommands() const { return mLaunchCommands; }
     /// Number of product items in the toolbar.
     int itemCount() const { return mItemCount; }
 
@@ -157,6 +162,7 @@ private:
     void updateTaskCount();
     void restoreTableColumns();
     void showAbout();
+    void setUpLaunchCommands(QMenu* taskMenu, QMenu* viewMenu);
 
     QorEventReceiver* mReceiver;
     SCTaskDataSource* mDataSource = nullptr;
@@ -188,4 +194,6 @@ private:
     bool mTerminateAtOnce = false;
     bool mTerminating = false;
     bool mCrontabSheetUp = false;
+    SCLaunchCommands* mLaunchCommands = nullptr;
+    SCLaunchJournalWatcher* mJournalWatcher = nullptr;
 };

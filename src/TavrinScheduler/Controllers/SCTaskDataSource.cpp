@@ -1,13 +1,18 @@
 #include "SCTaskDataSource.h"
 
 #include "CrontabTasks.h"
+#include "LaunchJournal.h"
+#include "SCLastLaunchColumn.h"
 #include "SCNextLaunchFormat.h"
 #include "SCNotificationCenter.h"
 #include "SCNotificationNames.h"
 #include "SCOSTypeConversions.h"
 #include "SCTableColumns.h"
 #include "SCTaskDataModel.h"
+#include "TaskKey.h"
+#include "ZQorScheduledTask.h"
 #include "ZQorScheduledTaskArray.h"
+#include "ZQorScheduledTaskDescriptor.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -15,6 +20,7 @@
 #include <QPalette>
 
 #include <algorithm>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +36,16 @@ QDateTime nextLaunchOf(ZQorScheduledTask* task) {
                      Qt::LocalTime);
 }
 
+// The last launch of every task the user's launch journal knows. A journal that cannot be
+// read shows as no launches: the table is no place for its error.
+QHash<QString, SCLastLaunch> readLastLaunches() {
+    std::vector<QorLaunchRecord> records;
+    if (QorReadLaunchJournal(getuid(), &records) != 0) {
+        return {};
+    }
+    return SCLastLaunchesByTask(records);
+}
+
 } // namespace
 
 SCTaskDataSource::SCTaskDataSource(Access access, QObject* parent)
@@ -42,6 +58,7 @@ SCTaskDataSource::SCTaskDataSource(Access access, QObject* parent)
     }
     setupSortIndicatorArray();
     mSortDone = false;
+    mLastLaunches = readLastLaunches();
     SCNotificationCenter::defaultCenter().addObserver(this, &SCTaskDataSource::addRow,
                                                       AddRowNotification);
 }
@@ -100,6 +117,10 @@ std::vector<SCTaskDataSource::Row> SCTaskDataSource::readEntries() const {
 
         row->setmTaskName(row->mExecPath());
         row->setmNextLaunch(nextLaunchOf(task));
+        if (const ZMachOAppleEventDescriptor* descriptor = task->GetTaskDescriptor()) {
+            row->setmTaskKey(QString::fromStdString(QorTaskKey(*descriptor)));
+            row->setmLastLaunch(mLastLaunches.value(row->mTaskKey()));
+        }
         rows.push_back(std::move(row));
     }
     DisposeTaskIterator(iterator);
@@ -108,6 +129,20 @@ std::vector<SCTaskDataSource::Row> SCTaskDataSource::readEntries() const {
 
 void SCTaskDataSource::addRow(const SCNotification&) {
     setCronEntries(readEntries());
+}
+
+void SCTaskDataSource::reloadLastLaunches() {
+    mLastLaunches = readLastLaunches();
+    for (size_t i = 0; i < mCronEntries.size(); ++i) {
+        SCTaskDataModel& row = *mCronEntries[i];
+        const SCLastLaunch launch = mLastLaunches.value(row.mTaskKey());
+        if (row.mTaskKey().isEmpty() || launch == row.mLastLaunch()) {
+            continue;
+        }
+        row.setmLastLaunch(launch);
+        const QModelIndex cell = index(int(i), kSCLastLaunchColumn);
+        emit dataChanged(cell, cell);
+    }
 }
 
 int32_t SCTaskDataSource::saveBlock() {
@@ -155,6 +190,8 @@ QVariant SCTaskDataSource::displayValue(const SCTaskDataModel& row, int column) 
             return QString();
         }
         return SCFormatDateTime(SCNextLaunchFormat(row), row.mNextLaunch());
+    case kSCLastLaunchColumn:
+        return SCLastLaunchCellText(row);
     default:
         return QVariant(); // the check box shows no text
     }
@@ -185,6 +222,16 @@ QVariant SCTaskDataSource::data(const QModelIndex& index, int role) const {
         return row.mEnabled() != 0 ? Qt::Checked : Qt::Unchecked;
     case ValueRole:
         return row.valueForKey(QLatin1String(kSCColumnIdentifiers[column]));
+    case Qt::DecorationRole:
+        if (column != kSCLastLaunchColumn) {
+            return QVariant();
+        }
+        return SCLaunchMarkIcon(row.mLastLaunch().mark());
+    case Qt::ToolTipRole:
+        if (column != kSCLastLaunchColumn) {
+            return QVariant();
+        }
+        return SCLastLaunchToolTip(row);
     case Qt::FontRole:
         return tableFont();
     case Qt::ForegroundRole:
@@ -202,6 +249,9 @@ QVariant SCTaskDataSource::data(const QModelIndex& index, int role) const {
         return row.mEnabled() != 0 ? tr("%1 is switched on").arg(row.mName())
                                    : tr("%1 is switched off").arg(row.mName());
     case Qt::AccessibleDescriptionRole:
+        if (column == kSCLastLaunchColumn) {
+            return SCLastLaunchToolTip(row);
+        }
         if (column != kSCEnabledColumn) {
             return QVariant();
         }
@@ -264,6 +314,8 @@ QVariant SCTaskDataSource::headerData(int section, Qt::Orientation orientation, 
             return tr("Task");
         case kSCFrequencyColumn:
             return tr("Frequency");
+        case kSCLastLaunchColumn:
+            return tr("Last Launch");
         default:
             return tr("Next Launch");
         }

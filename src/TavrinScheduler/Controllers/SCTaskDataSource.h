@@ -1,7 +1,11 @@
 #pragma once
 
+#include "SCLastLaunch.h"
+#include "SCTableColumns.h"
+
 #include <QAbstractTableModel>
 #include <QFont>
+#include <QHash>
 #include <QString>
 
 #include <array>
@@ -30,7 +34,7 @@ class SCTaskDataSource : public QAbstractTableModel {
 
 public:
     using Row = std::shared_ptr<SCTaskDataModel>;
-    using SortDirections = std::array<bool, 5>;
+    using SortDirections = std::array<bool, kSCColumnCount>;
 
     /// ReadOnly: neither repairs nor writes the crontab; the check boxes cannot be changed.
     enum class Access { ReadWrite, ReadOnly };
@@ -100,6 +104,10 @@ public:
     /// Rebuilds the rows from the block ("AddRowNotification").
     void addRow(const SCNotification& notification);
 
+    /// Reads the launch journal again and updates the last launch of each row whose task it
+    /// shows changed (only the "Last Launch" cells change; the block is not read again).
+    void reloadLastLaunches();
+
     /// Makes this the model of table, the enabled column a check-box column (SCSwitchColumn),
     /// and sorts by a column when its header is clicked.
     void attachToTable(QTableView* table);
@@ -164,4 +172,5 @@ private:
     SortDirections mSortAscending;
     QString mLastColumnSortId;
     bool mSortDone = false;
+    QHash<QString, SCLastLaunch> mLastLaunches; ///< by task key, from the launch journal
 };

@@ -28,6 +28,7 @@ constexpr ColumnComparators kComparators[kSCColumnCount] = {
     {&SCTaskDataModel::ascendTaskName, &SCTaskDataModel::descendTaskName},
     {&SCTaskDataModel::ascendFrequency, &SCTaskDataModel::descendFrequency},
     {&SCTaskDataModel::ascendNextLaunch, &SCTaskDataModel::descendNextLaunch},
+    {&SCTaskDataModel::ascendLastLaunch, &SCTaskDataModel::descendLastLaunch},
 };
 
 // The column of a known identifier, or -1.

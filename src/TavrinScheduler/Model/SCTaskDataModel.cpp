@@ -82,6 +82,10 @@ int SCTaskDataModel::ascendNextLaunch(const SCTaskDataModel& other) const {
     return compareDates(mFields.nextLaunch, other.mFields.nextLaunch);
 }
 
+int SCTaskDataModel::ascendLastLaunch(const SCTaskDataModel& other) const {
+    return compareDates(mFields.lastLaunch.time, other.mFields.lastLaunch.time);
+}
+
 QVariant SCTaskDataModel::valueForKey(const QString& key) const {
     if (key == u"mEnabled") {
         return mFields.enabled;
@@ -97,6 +101,9 @@ QVariant SCTaskDataModel::valueForKey(const QString& key) const {
     }
     if (key == u"mNextLaunch") {
         return mFields.nextLaunch;
+    }
+    if (key == u"mLastLaunch") {
+        return mFields.lastLaunch.time;
     }
     if (key == u"mExecPath") {
         return mFields.execPath;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SCLastLaunch.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -43,6 +45,10 @@ public:
     /// The task description.
     const QString& mTaskName() const { return mFields.taskName; }
     bool mSelectedPreSort() const { return mFields.selectedPreSort; }
+    /// The task's key in the launch journal (QorTaskKey); empty when not set.
+    const QString& mTaskKey() const { return mFields.taskKey; }
+    /// The task's last launch; one that has not run when the journal knows none.
+    const SCLastLaunch& mLastLaunch() const { return mFields.lastLaunch; }
 
     void setmName(const QString& name) { mFields.name = name; }
     void setmEncoding(int encoding) { mFields.encoding = encoding; }
@@ -61,6 +67,8 @@ public:
     void setmNextLaunch(const QDateTime& when) { mFields.nextLaunch = when; }
     void setmTask(ZQorScheduledTask* task) { mFields.task = task; }
     void setmSelectedPreSort(bool selected) { mFields.selectedPreSort = selected; }
+    void setmTaskKey(const QString& key) { mFields.taskKey = key; }
+    void setmLastLaunch(const SCLastLaunch& launch) { mFields.lastLaunch = launch; }
 
     /// Stores the schedule text of scheduleType: "Monthly" for 1, "Weekly" for 2, "Daily" for
     /// 3, "Annually" for any other value (localized).
@@ -86,9 +94,12 @@ public:
     int descendFrequency(const SCTaskDataModel& other) const { return -ascendFrequency(other); }
     int ascendNextLaunch(const SCTaskDataModel& other) const;
     int descendNextLaunch(const SCTaskDataModel& other) const { return -ascendNextLaunch(other); }
+    /// By the last launch's time; a task that has not run comes first.
+    int ascendLastLaunch(const SCTaskDataModel& other) const;
+    int descendLastLaunch(const SCTaskDataModel& other) const { return -ascendLastLaunch(other); }
 
     /// The value of the property named key ("mEnabled", "mName", "mTaskName", "mFrequency",
-    /// "mNextLaunch", ...); invalid for a name that is no property.
+    /// "mNextLaunch", "mLastLaunch" (its time), ...); invalid for a name that is no property.
     QVariant valueForKey(const QString& key) const;
     /// Sets the property named key as its setter does (so "mFrequency" takes a schedule type
     /// and "mTaskName" an executable path). False for a name that is no settable property.
@@ -115,6 +126,8 @@ private:
         QDateTime nextLaunch;
         QString taskName;
         bool selectedPreSort = false;
+        QString taskKey;
+        SCLastLaunch lastLaunch;
     };
 
     Fields mFields;

@@ -51,6 +51,7 @@ SCTaskTablePreview::SCTaskTablePreview(QWidget* parent)
     header->setSectionResizeMode(kSCNameColumn, QHeaderView::Interactive);
     header->setSectionResizeMode(kSCTaskNameColumn, QHeaderView::Interactive);
     header->setSectionResizeMode(kSCFrequencyColumn, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(kSCNextLaunchColumn, QHeaderView::ResizeToContents);
     header->setStretchLastSection(true);
     header->resizeSection(kSCNameColumn, 190);
     header->resizeSection(kSCTaskNameColumn, 250);
@@ -88,7 +89,7 @@ SCTaskTablePreview::SCTaskTablePreview(QWidget* parent)
     connect(mSource, &QAbstractItemModel::modelReset, this, &SCTaskTablePreview::updateSummary);
     retranslate();
     mTable->setFocus();
-    resize(860, 600);
+    resize(1040, 600);
 }
 
 SCTaskTablePreview::~SCTaskTablePreview() = default;

@@ -2,8 +2,8 @@
 # Takes the task table's pictures in docs/ on a demo root: every product installed (the sample
 # product at each product path), the stand-in crontab command holding tasks of every kind, a
 # fixed today (Wednesday 15 May 2024, 10:30, UTC), and the user's time and date formats in the
-# preferences. Needs xvfb-run (package xvfb) and a build of TaskTablePreview, FakeCrontab and
-# SampleProduct:
+# preferences, and a few launches in the launch journal. Needs xvfb-run (package xvfb), python3
+# and a build of TaskTablePreview, qorsched, FakeCrontab and SampleProduct:
 #
 #   src/TavrinScheduler/TaskTablePreview/make-screenshots.sh [build folder]
 set -eu
@@ -13,7 +13,8 @@ repo=$(cd "$here/../../.." && pwd)
 build=$(cd "${1:-$repo/build}" && pwd)
 preview=$build/src/TavrinScheduler/TaskTablePreview/TaskTablePreview
 sample=$build/tools/SampleProduct/qorsched-sample-product
-for program in "$preview" "$sample" "$build/tools/FakeCrontab/bin/crontab"; do
+for program in "$preview" "$sample" "$build/tools/FakeCrontab/bin/crontab" \
+    "$build/tools/QorSchedTool/qorsched"; do
     [ -x "$program" ] || { echo "missing $program: build it first" >&2; exit 1; }
 done
 
@@ -77,8 +78,27 @@ mkdir -p "$root/var/spool/cron/crontabs"
     printf '#ZovE END QORVANIX CRON ENTRIES\n'
 } >"$root/var/spool/cron/crontabs/$user"
 
-# The user's formats, in the preferences of the preview's own domain.
+# A few launches in the user's launch journal, so that the Last Launch column shows each of its
+# marks: the tasks' keys as qorsched tells them, the records as the launcher writes them.
 home=$(getent passwd "$(id -u)" | cut -d: -f6)
+state="$root$home/.local/state/com.qorvanix.qorsched"
+mkdir -p -m 0700 "$root$home/.local" "$root$home/.local/state" "$state"
+"$build/tools/QorSchedTool/qorsched" list --json | python3 -c '
+import json, sys
+now = 1715769000  # Wednesday 15 May 2024, 10:30 UTC
+ends = {1: ("done", 0, 4), 2: ("done", 0, 26), 3: ("done", 1005, 22), 4: ("done", 0, 10),
+        6: ("next-login", 1003, 14 * 24 + 1), 7: ("done", 0, 29)}
+for task in json.load(sys.stdin)["tasks"]:
+    if task["position"] in ends:
+        state, result, hours = ends[task["position"]]
+        start = "1 %d %s 0 00000000 00000000 00000000 cron" % (now - hours * 3600, task["task_key"])
+        print(start, "started", 0)
+        print(start, state, result)
+' >"$root/launches"
+chmod 600 "$root/launches"
+mv "$root/launches" "$state/launches"
+
+# The user's formats, in the preferences of the preview's own domain.
 mkdir -p "$root$home/.config"
 preferences() {
     cat >"$root$home/.config/TaskTablePreview.plist" <<PLIST

@@ -628,6 +628,148 @@
     </message>
 </context>
 <context>
+    <name>SCLastLaunch</name>
+    <message>
+        <source>Delivered to %1</source>
+        <translation>Zugestellt an %1</translation>
+    </message>
+    <message>
+        <source>The task&apos;s launch arguments were refused (error %1)</source>
+        <translation>Die Startargumente der Aufgabe wurden abgelehnt (Fehler %1)</translation>
+    </message>
+    <message>
+        <source>The task names no program to start (error %1)</source>
+        <translation>Die Aufgabe nennt kein Programm, das gestartet werden soll (Fehler %1)</translation>
+    </message>
+    <message>
+        <source>%1 was still being started by an earlier launch (error %2)</source>
+        <translation>%1 wurde noch von einem früheren Start gestartet (Fehler %2)</translation>
+    </message>
+    <message>
+        <source>%1 could not be reached: your event folder is unusable (error %2)</source>
+        <translation>%1 war nicht erreichbar: Ihr Ereignisordner ist unbrauchbar (Fehler %2)</translation>
+    </message>
+    <message>
+        <source>%1 was started but did not answer in time (error %2)</source>
+        <translation>%1 wurde gestartet, hat aber nicht rechtzeitig geantwortet (Fehler %2)</translation>
+    </message>
+    <message>
+        <source>%1 stopped before it could take the task (error %2)</source>
+        <translation>%1 wurde beendet, bevor es die Aufgabe übernehmen konnte (Fehler %2)</translation>
+    </message>
+    <message>
+        <source>The launch could not be kept for your next login (error %1)</source>
+        <translation>Der Start konnte nicht für Ihre nächste Anmeldung aufbewahrt werden (Fehler %1)</translation>
+    </message>
+    <message>
+        <source>The launch could not be kept for your next login without changing it (error %1)</source>
+        <translation>Der Start konnte nicht unverändert für Ihre nächste Anmeldung aufbewahrt werden (Fehler %1)</translation>
+    </message>
+    <message>
+        <source>%1 is not installed (error %2)</source>
+        <translation>%1 ist nicht installiert (Fehler %2)</translation>
+    </message>
+    <message>
+        <source>%1 could not be reached (error %2)</source>
+        <translation>%1 war nicht erreichbar (Fehler %2)</translation>
+    </message>
+    <message>
+        <source>There was not enough memory to start %1 (error %2)</source>
+        <translation>Der Speicher reichte nicht, um %1 zu starten (Fehler %2)</translation>
+    </message>
+    <message>
+        <source>%1 is not a program that can be started (error %2)</source>
+        <translation>%1 ist kein Programm, das gestartet werden kann (Fehler %2)</translation>
+    </message>
+    <message>
+        <source>%1 may not be run by you (error %2)</source>
+        <translation>%1 darf von Ihnen nicht ausgeführt werden (Fehler %2)</translation>
+    </message>
+    <message>
+        <source>%1 could not be started (error %2)</source>
+        <translation>%1 konnte nicht gestartet werden (Fehler %2)</translation>
+    </message>
+    <message>
+        <source>The task&apos;s program</source>
+        <translation>Das Programm der Aufgabe</translation>
+    </message>
+    <message>
+        <source>Waiting for your next login</source>
+        <translation>Wartet auf Ihre nächste Anmeldung</translation>
+    </message>
+    <message>
+        <source>Being started in your session</source>
+        <translation>Wird in Ihrer Sitzung gestartet</translation>
+    </message>
+    <message>
+        <source>Started, no result yet</source>
+        <translation>Gestartet, noch kein Ergebnis</translation>
+    </message>
+    <message>
+        <source>Started by cron</source>
+        <translation>Von cron gestartet</translation>
+    </message>
+    <message>
+        <source>Made up after the computer was off or asleep</source>
+        <translation>Nachgeholt, nachdem der Computer aus war oder schlief</translation>
+    </message>
+    <message>
+        <source>Run with qorsched fire</source>
+        <translation>Mit qorsched fire ausgeführt</translation>
+    </message>
+    <message>
+        <source>Performed at your login</source>
+        <translation>Bei Ihrer Anmeldung ausgeführt</translation>
+    </message>
+    <message>
+        <source>Run from Tavrin Scheduler</source>
+        <translation>Aus Tavrin Scheduler ausgeführt</translation>
+    </message>
+</context>
+<context>
+    <name>SCLaunchCommands</name>
+    <message>
+        <source>The task has no launch descriptor.</source>
+        <translation>Die Aufgabe hat keine Startbeschreibung.</translation>
+    </message>
+    <message>
+        <source>Your user ID has no account with a home folder.</source>
+        <translation>Ihre Benutzerkennung hat kein Konto mit einem Benutzerordner.</translation>
+    </message>
+    <message>
+        <source>The launcher&apos;s arguments could not be built.</source>
+        <translation>Die Argumente des Startprogramms konnten nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>Run Now</source>
+        <translation>Jetzt ausführen</translation>
+    </message>
+    <message>
+        <source>Launch Notifications</source>
+        <translation>Startmitteilungen</translation>
+    </message>
+    <message>
+        <source>Ctrl+R</source>
+        <translation>Ctrl+R</translation>
+    </message>
+    <message>
+        <source>Runs the selected task now, as it runs at its time.</source>
+        <translation>Führt die ausgewählte Aufgabe jetzt aus, so wie zu ihrer Zeit.</translation>
+    </message>
+    <message>
+        <source>Shows a desktop notification when a task could not run or waits for your next login.</source>
+        <translation>Zeigt eine Mitteilung auf dem Schreibtisch, wenn eine Aufgabe nicht ausgeführt werden konnte oder auf Ihre nächste Anmeldung wartet.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be run.</source>
+        <translation>„%1“ konnte nicht ausgeführt werden.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>SCMainWindowController</name>
     <message>
         <source>Toolbar</source>
@@ -852,6 +994,10 @@
     <message>
         <source>Next Launch</source>
         <translation>Nächster Start</translation>
+    </message>
+    <message>
+        <source>Last Launch</source>
+        <translation>Letzter Start</translation>
     </message>
     <message>
         <source>Only the tasks that are switched on run at their time.</source>

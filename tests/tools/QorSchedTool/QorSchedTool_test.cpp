@@ -87,19 +87,19 @@ TEST_F(QorSchedTool, ListShowsEveryTaskForAPersonAndChangesNothing) {
         "3 scheduled tasks in the crontab of tester:\n"
         "\n"
         " #  State     Name             Kind             Schedule                    "
-        "Next launch           Previous launch\n"
+        "Next launch           Previous launch       Last launch\n"
         " 1  enabled   Nightly scan     Virus scan       Every day at 02:30          "
-        "Thu 2024-05-16 02:30  Wed 2024-05-15 02:30\n"
+        "Thu 2024-05-16 02:30  Wed 2024-05-15 02:30  -\n"
         "    cron line: 30 2 * * * " +
             launcher + descriptor +
             "\n"
             " 2  disabled  Updates\\033[31m  Product update   Every Monday at 09:00       "
-            "-                     -\n"
+            "-                     -                     -\n"
             "    cron line: #0 9 * * 1 " +
             launcher + descriptor +
             "\n"
             " 3  enabled   Caf\xc3\xa9             Defragmentation  Monthly on day 15 at 12:05  "
-            "Wed 2024-05-15 12:05  Mon 2024-04-15 12:05\n"
+            "Wed 2024-05-15 12:05  Mon 2024-04-15 12:05  -\n"
             "    cron line: 5 12 15 * * " +
             launcher + descriptor + "\n");
     EXPECT_EQ(NewCommands(), (std::vector<std::string>{"crontab -l"}));

@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "CrontabTasks.h"
 #include "FourCharCode.h"
+#include "LaunchJournal.h"
 #include "Preferences.h"
 #include "PreferencesArguments.h"
 #include "SCApplication.h"
@@ -17,6 +18,7 @@
 #include "SCUpdateEventData.h"
 #include "SCWindowControllerBase.h"
 #include "ZQorScheduledTaskArray.h"
+#include "ZQorScheduledTaskDescriptor.h"
 
 #include <QCommandLineParser>
 #include <QDateTime>
@@ -28,7 +30,9 @@
 #include <QTextStream>
 #include <QWindow>
 
+#include <cstring>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -89,6 +93,49 @@ void addSampleTasks() {
     (void)CloseCrontabTasks(block);
 }
 
+// A few launches of the sample tasks in an empty journal, relative to now: delivered, failed,
+// left for the next login, so that the Last Launch column shows each mark.
+void addSampleLaunches() {
+    std::vector<QorLaunchRecord> existing;
+    if (QorReadLaunchJournal(getuid(), &existing) != 0 || !existing.empty()) {
+        return;
+    }
+    struct SampleLaunch {
+        const char* task;
+        int64_t secondsAgo;
+        QorLaunchState end;
+        int32_t result;
+    };
+    const SampleLaunch launches[] = {
+        {"Weekly full scan", 3 * 86400 + 8 * 3600 + 1800, QorLaunchState::kDone, 0},
+        {"Update virus definitions", 86400 + 1800, QorLaunchState::kDone, 0},
+        {"Custorix Daily Update", 86400 - 5400, QorLaunchState::kDone, 1005},
+        {"Scan downloads", 26 * 86400 + 12 * 3600, QorLaunchState::kLeftForNextLogin, 1003},
+    };
+    int32_t status = 0;
+    ZQorScheduledTaskArray* block = OpenCrontabTasks(&status);
+    if (!block) {
+        return;
+    }
+    for (const SampleLaunch& sample : launches) {
+        for (uint32_t i = 0; i < block->GetNumItems(); ++i) {
+            ZQorScheduledTask* task = block->NthValue(i);
+            if (strcmp(GetTaskNamePtr(task), sample.task) != 0) {
+                continue;
+            }
+            QorLaunchRecord record = QorMakeLaunchRecord(
+                *task->GetTaskDescriptor(), QorLaunchStarter::kCron, QorLaunchState::kStarted);
+            record.time -= sample.secondsAgo;
+            (void)QorAppendLaunchRecord(record);
+            record.state = sample.end;
+            record.result = sample.result;
+            (void)QorAppendLaunchRecord(record);
+        }
+    }
+    block->SetDirtyFlag(false);
+    (void)CloseCrontabTasks(block);
+}
+
 // Runs the event loop for a while, so that windows are mapped and drawn.
 void wait(int milliseconds) {
     QElapsedTimer timer;
@@ -138,7 +185,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption now(QStringLiteral("now"),
                                  QStringLiteral("The local time the windows are shown at."),
                                  QStringLiteral("yyyy-mm-ddThh:mm"));
-    parser.addOptions({output, now});
+    const QCommandLineOption suffix(QStringLiteral("suffix"),
+                                    QStringLiteral("Ending of the file names, before .png."),
+                                    QStringLiteral("text"), QString());
+    parser.addOptions({output, now, suffix});
     parser.addHelpOption();
     parser.process(app);
     QTextStream err(stderr);
@@ -161,32 +211,39 @@ int main(int argc, char** argv) {
     (void)defaults.Synchronize();
     SCTaskDataSource::loadExecutablePaths();
     addSampleTasks();
+    addSampleLaunches();
 
     const QDir folder(parser.value(output));
     SCMainWindowController window;
-    window.resize(900, 440);
+    window.resize(1080, 440);
     window.show();
     if (!exposed(&window)) {
         err << "the window was not shown" << Qt::endl;
         return 1;
     }
     selectTask(window, QStringLiteral("Update virus definitions"));
-    if (!save(&window, folder.filePath(QStringLiteral("main-window.png")), err)) {
+    if (!save(&window,
+              folder.filePath(
+                  QStringLiteral("scheduler-main-window%1.png").arg(parser.value(suffix))),
+              err)) {
         return 1;
     }
 
     window.newTask();
     wait(200);
-    if (!save(window.newTaskSheet(), folder.filePath(QStringLiteral("new-task-sheet.png")), err)) {
+    if (!save(window.newTaskSheet(),
+              folder.filePath(
+                  QStringLiteral("scheduler-new-task-sheet%1.png").arg(parser.value(suffix))),
+              err)) {
         return 1;
     }
     window.cancelNewTask();
 
     const std::pair<const char*, const char*> editors[] = {
-        {"Weekly full scan", "editor-scan.png"},
-        {"Year-end update of all products", "editor-update.png"},
-        {"Custorix Daily Update", "editor-snapshot.png"},
-        {"Monthly defragmentation", "editor-defragmentation.png"},
+        {"Weekly full scan", "scheduler-editor-scan"},
+        {"Year-end update of all products", "scheduler-editor-update"},
+        {"Custorix Daily Update", "scheduler-editor-snapshot"},
+        {"Monthly defragmentation", "scheduler-editor-defragmentation"},
     };
     for (const auto& [task, file] : editors) {
         if (!selectTask(window, QLatin1String(task))) {
@@ -199,7 +256,8 @@ int main(int argc, char** argv) {
         }
         exposed(editor);
         wait(200);
-        if (!save(editor, folder.filePath(QLatin1String(file)), err)) {
+        if (!save(editor, folder.filePath(QLatin1String(file) + parser.value(suffix) + ".png"),
+                  err)) {
             return 1;
         }
         editor->doCancel();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Pictures of the scheduler's windows for docs/: the sample product installed at every product
-# path of the suite (the update application as a bundle with its creator code TrvX), a crontab
-# in a temporary root, and an X server of its own (xvfb-run). Nothing of your machine is used.
+# Pictures of the scheduler's windows for docs/ (the main window in English and German): the
+# sample product installed at every product path of the suite (the update application as a
+# bundle with its creator code TrvX), a crontab and a launch journal in a temporary root, and an
+# X server of its own (xvfb-run). Nothing of your machine is used.
 #
 #   src/TavrinScheduler/App/Screenshots/take-screenshots.sh [build folder] [output folder]
 #
@@ -42,7 +43,17 @@ install_bundle "$root/Applications" "Tavrin Palisade" TpaX
 install_bundle "$root/Applications" "Tavrin Veilguard" TvgX
 
 mkdir -p "$out"
-LANG=${SCREENSHOT_LANG:-C.UTF-8} QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24 -dpi 96" \
-    "$build/src/TavrinScheduler/App/Screenshots/TavrinSchedulerScreenshots" \
-    --output "$out" --now 2025-03-12T10:30
-ls "$out"/*.png
+shoot() { # LANG value, output folder, file name ending
+    LANG=$1 LANGUAGE= LC_ALL= QT_QPA_PLATFORM=xcb \
+        xvfb-run -a -s "-screen 0 1600x1200x24 -dpi 96" \
+        "$build/src/TavrinScheduler/App/Screenshots/TavrinSchedulerScreenshots" \
+        --output "$2" --now 2025-03-12T10:30 --suffix "$3"
+}
+shoot "${SCREENSHOT_LANG:-C.UTF-8}" "$out" ""
+if [ -z "${SCREENSHOT_LANG:-}" ]; then
+    # The main window in German as well.
+    mkdir "$root/de"
+    shoot de_DE.UTF-8 "$root/de" -de
+    cp "$root/de/scheduler-main-window-de.png" "$out/"
+fi
+ls "$out"/scheduler-*.png
