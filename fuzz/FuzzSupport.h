@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <sys/stat.h>
@@ -25,6 +26,13 @@ inline const std::string& FuzzRoot() {
         std::string path = mkdtemp(pattern) ? pattern : "/tmp";
         (void)mkdir((path + "/tmp").c_str(), 01777);
         setenv("QORSCHED_ROOT", path.c_str(), 1);
+        // Removed at exit through its own copy: the string is gone by then.
+        static char copy[sizeof pattern];
+        snprintf(copy, sizeof copy, "%s", pattern);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(copy, ignored);
+        });
         return path;
     }();
     return root;

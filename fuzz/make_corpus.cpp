@@ -49,9 +49,12 @@ int main(int argc, char** argv) {
     (void)FuzzRoot();
 
     ZQorScheduledTaskArray block(nullptr, 4, 0);
-    (void)block.AddValue(Task("Daily Snapshot", 3, -1, 1, "\"exAG\"  \"-d0\""));
-    (void)block.AddValue(Task("Weekly", 2, 3, 0, "\"OMsi\" \"/home/me/My Files\""));
-    (void)block.AddValue(Task("Sch\xc3\xa9ma\tx", 4, 24, 1, ""));
+    for (ZQorScheduledTask* task : {Task("Daily Snapshot", 3, -1, 1, "\"exAG\"  \"-d0\""),
+                                    Task("Weekly", 2, 3, 0, "\"OMsi\" \"/home/me/My Files\""),
+                                    Task("Sch\xc3\xa9ma\tx", 4, 24, 1, "")}) {
+        (void)block.AddValue(task);
+        task->Release(); // the block holds it
+    }
     std::string blockText = FuzzWritten([&block](FILE* out) { (void)block.WriteEntries(out); });
     Seed("crontab_listing", "block", "MAILTO=me\n0 1 * * * backup\n" + blockText + "# after\n");
     Seed("crontab_listing", "header",

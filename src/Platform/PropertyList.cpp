@@ -1,6 +1,7 @@
 #include "PropertyList.h"
 
 #include "AtomicFile.h"
+#include "PropertyListCheck.h"
 
 #include <cerrno>
 #include <cmath>
@@ -112,6 +113,38 @@ bool FromNode(plist_t node, int depth, QorPropertyList* out) {
     default:
         return false;
     }
+}
+
+// Well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF) without NUL.
+bool IsCleanText(const std::string& text) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* end = p + text.size();
+    while (p < end) {
+        unsigned char c = *p++;
+        if (c == 0)
+            return false;
+        if (c < 0x80)
+            continue;
+        int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+        if (more < 0 || c > 0xF4 || end - p < more)
+            return false;
+        uint32_t code = c & (0x3F >> more);
+        for (int i = 0; i < more; ++i, ++p) {
+            if ((*p & 0xC0) != 0x80)
+                return false;
+            code = code << 6 | (*p & 0x3F);
+        }
+        static const uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+        if (code < kLeast[more] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+    }
+    return true;
+}
+
+// Dates travel as whole seconds in 32 bits and microseconds.
+bool IsWritableDate(double seconds) {
+    return std::isfinite(seconds) && seconds >= double(INT32_MIN) &&
+           std::floor(seconds) <= double(INT32_MAX);
 }
 
 plist_t ToNode(const QorPropertyList& value) {
@@ -238,6 +271,27 @@ bool QorPropertyList::Remove(std::string_view key) {
     return false;
 }
 
+bool QorPropertyList::IsWritable() const {
+    switch (GetType()) {
+    case Type::kString:
+        return IsCleanText(AsString());
+    case Type::kDate:
+        return IsWritableDate(AsDate());
+    case Type::kArray:
+        for (const QorPropertyList& item : AsArray())
+            if (!item.IsWritable())
+                return false;
+        return true;
+    case Type::kDictionary:
+        for (const auto& [key, item] : AsDictionary())
+            if (!IsCleanText(key) || !item.IsWritable())
+                return false;
+        return true;
+    default:
+        return true;
+    }
+}
+
 bool QorPropertyList::operator==(const QorPropertyList& other) const {
     return mValue == other.mValue;
 }
@@ -249,6 +303,8 @@ bool QorPropertyList::FromBytes(const void* bytes, size_t size, QorPropertyList*
     const char* data = static_cast<const char*>(bytes);
     plist_t root = nullptr;
     bool binary = plist_is_binary(data, uint32_t(size)) != 0;
+    if (!QorPropertyListStructureIsSafe(data, size, binary, binary ? kMaxDepth : kMaxDepth + 2))
+        return false;
     if (binary)
         plist_from_bin(data, uint32_t(size), &root);
     else
@@ -265,6 +321,8 @@ bool QorPropertyList::FromBytes(const void* bytes, size_t size, QorPropertyList*
 }
 
 std::string QorPropertyList::ToXML() const {
+    if (!IsWritable())
+        return {};
     PlistHolder root(ToNode(*this));
     char* text = nullptr;
     uint32_t length = 0;
@@ -275,6 +333,8 @@ std::string QorPropertyList::ToXML() const {
 }
 
 std::string QorPropertyList::ToBinary() const {
+    if (!IsWritable())
+        return {};
     PlistHolder root(ToNode(*this));
     char* bytes = nullptr;
     uint32_t length = 0;
