@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <set>
 #include <plist/plist.h>
 
 namespace {
@@ -88,6 +89,7 @@ bool FromNode(plist_t node, int depth, QorPropertyList* out) {
     }
     case PLIST_DICT: {
         QorPropertyList::Dictionary items;
+        std::set<std::string> seen;
         plist_dict_iter iterator = nullptr;
         plist_dict_new_iter(node, &iterator);
         bool ok = true;
@@ -98,7 +100,8 @@ bool FromNode(plist_t node, int depth, QorPropertyList* out) {
             if (!key)
                 break;
             QorPropertyList item;
-            ok = value && FromNode(value, depth + 1, &item);
+            // A key twice would not survive being written again.
+            ok = value && seen.insert(key).second && FromNode(value, depth + 1, &item);
             if (ok)
                 items.emplace_back(key, std::move(item));
             free(key);

@@ -69,8 +69,7 @@ public:
                     uint64_t keyOffset;
                     if (!ObjectOffset(ref, &keyOffset))
                         return false;
-                    uint8_t keyType = mBytes[keyOffset] >> 4;
-                    if (keyType != 0x5 && keyType != 0x6)
+                    if (!IsCleanKey(keyOffset))
                         return false;
                     continue;
                 }
@@ -86,7 +85,27 @@ private:
         return *out >= kBinaryHeaderSize && *out < mTableStart;
     }
 
-    // The number of entries of the container at offset and where its references begin.
+    // A key must be a string without NUL characters: anything else trips the library.
+    bool IsCleanKey(uint64_t offset) const {
+        uint8_t type = mBytes[offset] >> 4;
+        if (type != 0x5 && type != 0x6)
+            return false;
+        uint64_t length;
+        uint64_t start;
+        if (!ContainerCount(offset, &length, &start))
+            return false;
+        uint64_t width = type == 0x6 ? 2 : 1;
+        if (length > (mTableStart - start) / width)
+            return false;
+        for (uint64_t i = 0; i < length; ++i) {
+            const uint8_t* unit = mBytes + start + i * width;
+            if (unit[0] == 0 && (width == 1 || unit[1] == 0))
+                return false;
+        }
+        return true;
+    }
+
+    // The number of entries (or characters) of the object at offset and where they begin.
     bool ContainerCount(uint64_t offset, uint64_t* count, uint64_t* refs) const {
         uint8_t info = mBytes[offset] & 0x0F;
         *refs = offset + 1;
