@@ -1,6 +1,6 @@
 // Property-list bytes (a preferences domain, a bundle's Info.plist) through the reader.
 // Property: what is read and can be written writes in both forms, and each form reads back
-// equal (the XML form keeps dates to the second and has no UIDs).
+// equal (dates to the microsecond, in the XML form to the second; XML has no UIDs).
 
 #include "FuzzSupport.h"
 #include "PropertyList.h"
@@ -15,8 +15,10 @@ bool SameValue(const QorPropertyList& a, const QorPropertyList& b, bool wholeSec
         return false;
     switch (a.GetType()) {
     case Type::kDate:
-        return wholeSeconds ? std::floor(a.AsDate()) == std::floor(b.AsDate())
-                            : a.AsDate() == b.AsDate();
+        // The library cuts a binary date to whole microseconds on reading, so a written
+        // date may come back one microsecond early.
+        return wholeSeconds ? std::fabs(std::floor(a.AsDate()) - std::floor(b.AsDate())) <= 1
+                            : std::fabs(a.AsDate() - b.AsDate()) <= 1.5e-6;
     case Type::kReal:
         return a.AsReal() == b.AsReal() || (std::isnan(a.AsReal()) && std::isnan(b.AsReal()));
     case Type::kArray:

@@ -144,10 +144,12 @@ bool IsCleanText(const std::string& text) {
     return true;
 }
 
-// Dates travel as whole seconds in 32 bits and microseconds.
+// Dates travel through the library as 32-bit Unix seconds and microseconds, and the
+// property-list epoch lies 978307200 seconds after the Unix one: beyond that the library's
+// arithmetic overflows.
 bool IsWritableDate(double seconds) {
-    return std::isfinite(seconds) && seconds >= double(INT32_MIN) &&
-           std::floor(seconds) <= double(INT32_MAX);
+    constexpr double kLimit = double(INT32_MAX) - 978307200.0 - 1.0;
+    return std::isfinite(seconds) && std::fabs(std::trunc(seconds)) < kLimit;
 }
 
 plist_t ToNode(const QorPropertyList& value) {
@@ -165,8 +167,16 @@ plist_t ToNode(const QorPropertyList& value) {
         return plist_new_data(reinterpret_cast<const char*>(value.AsData().data()),
                               value.AsData().size());
     case Type::kDate: {
-        double seconds = std::floor(value.AsDate());
-        return plist_new_date(int32_t(seconds), int32_t((value.AsDate() - seconds) * 1e6));
+        // In the library's own form: whole seconds toward zero and microseconds of the same
+        // sign (it reads dates so, and writes other splits of negative dates wrongly), rounded
+        // so that a date read comes back as it was.
+        double seconds = std::trunc(value.AsDate());
+        long microseconds = std::lround((value.AsDate() - seconds) * 1e6);
+        if (microseconds >= 1000000 || microseconds <= -1000000) {
+            seconds += microseconds > 0 ? 1 : -1;
+            microseconds += microseconds > 0 ? -1000000 : 1000000;
+        }
+        return plist_new_date(int32_t(seconds), int32_t(microseconds));
     }
     case Type::kUid:
         return plist_new_uid(value.AsUid());

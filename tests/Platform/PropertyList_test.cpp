@@ -193,7 +193,7 @@ TEST(PropertyList, ValuesTheFormsCannotCarryAreNeverWrittenChanged) {
     // What can be carried comes back exactly.
     QorPropertyList good;
     good.Set("Sch\xC3\xA9ma", QorPropertyList::String("\xF0\x9F\x98\x80"));
-    good.Set("When", QorPropertyList::Date(-2000000000.25));
+    good.Set("When", QorPropertyList::Date(-1000000000.25));
     for (const std::string& bytes : {good.ToBinary(), good.ToXML()}) {
         QorPropertyList back;
         ASSERT_TRUE(QorPropertyList::FromBytes(bytes.data(), bytes.size(), &back));
