@@ -14,7 +14,7 @@
 #define FUZZ_CHECK(condition)                                                                      \
     do {                                                                                           \
         if (!(condition)) {                                                                        \
-            fprintf(stderr, "property failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__);     \
+            fprintf(stderr, "property failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__);      \
             abort();                                                                               \
         }                                                                                          \
     } while (0)
@@ -44,8 +44,7 @@ inline FILE* FuzzStream(const uint8_t* data, size_t size) {
 }
 
 /// What a function writes into a stream, as text.
-template <typename Write>
-std::string FuzzWritten(Write write) {
+template <typename Write> std::string FuzzWritten(Write write) {
     char* buffer = nullptr;
     size_t length = 0;
     FILE* out = open_memstream(&buffer, &length);

@@ -63,11 +63,13 @@ int main(int argc, char** argv) {
         ZQorScheduledTask* task = block.NthValue(i);
         std::string entry = FuzzWritten([task](FILE* out) { task->SaveToStream(out); });
         Seed("task_entry", ("entry" + std::to_string(i)).c_str(), entry);
-        std::string line = FuzzWritten([task](FILE* out) { task->GetTaskDescriptor()->Write(out); });
+        std::string line =
+            FuzzWritten([task](FILE* out) { task->GetTaskDescriptor()->Write(out); });
         Seed("descriptor", ("text" + std::to_string(i)).c_str(), std::string(1, '\0') + line);
         Seed("pending_launch", ("file" + std::to_string(i)).c_str(), line);
     }
-    const char args[] = "\x01" "12\0/bin/x\0abcd\0oapp\0aevt\0exAG\0-d0\0kydo\0kwd1\0TEXT\0hi";
+    const char args[] = "\x01"
+                        "12\0/bin/x\0abcd\0oapp\0aevt\0exAG\0-d0\0kydo\0kwd1\0TEXT\0hi";
     Seed("descriptor", "args", std::string(args, sizeof args - 1));
 
     AppleEvent event = {};
@@ -86,8 +88,8 @@ int main(int argc, char** argv) {
     prefs.Set("NSWindow Frame Main", QorPropertyList::String("10 10 600 400 0 0 1280 800"));
     prefs.Set("Count", QorPropertyList::Integer(-3));
     prefs.Set("When", QorPropertyList::Date(700000000.5));
-    prefs.Set("List", QorPropertyList::MakeArray({QorPropertyList::Real(1.5),
-                                                  QorPropertyList::Data({0, 1, 2})}));
+    prefs.Set("List", QorPropertyList::MakeArray(
+                          {QorPropertyList::Real(1.5), QorPropertyList::Data({0, 1, 2})}));
     Seed("preferences", "binary", prefs.ToBinary());
     Seed("preferences", "xml", prefs.ToXML());
 

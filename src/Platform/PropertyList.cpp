@@ -7,8 +7,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <set>
 #include <plist/plist.h>
+#include <set>
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <vector>
 #include <plist/plist.h>
+#include <vector>
 
 using namespace system_test;
 
@@ -152,7 +152,11 @@ TEST(PropertyList, HostileStructureIsRefusedBeforeTheLibraryParsesIt) {
         {"XML nesting", deepXml},
         // A dictionary whose key is the integer 5: the library asserts on it.
         {"key that is no string", BinaryList({"\xD1\x01\x02", "\x10\x05", "\x08"})},
-        {"key with a NUL", BinaryList({"\xD1\x01\x02", std::string("\x53" "a\0b", 4), "\x08"})},
+        {"key with a NUL", BinaryList({"\xD1\x01\x02",
+                                       std::string("\x53"
+                                                   "a\0b",
+                                                   4),
+                                       "\x08"})},
         {"key twice", BinaryList({"\xD2\x01\x01\x02\x02", "\x51k", "\x08"})},
         {"reference past the objects", BinaryList({"\xA1\x07", "\x08"})},
         {"top object past the objects", BinaryList({"\x08"}).replace(32, 1, "\x7F")},
