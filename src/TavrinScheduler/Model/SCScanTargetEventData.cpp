@@ -14,8 +14,8 @@ bool SCCanStoreScanPath(const QString& path) {
     }
     for (QChar c : path) {
         const char16_t u = c.unicode();
-        if (u < 0x20 || u == 0x7F || u == u'"' || u == u'$' || u == u'`' || u == u'\\' ||
-            u == u'%') {
+        if (u < 0x20 || u == 0x7F || u == u'"' || u == u'\'' || u == u'$' || u == u'`' ||
+            u == u'\\' || u == u'%') {
             return false;
         }
     }
