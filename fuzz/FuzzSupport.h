@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <sys/stat.h>
@@ -13,7 +14,7 @@
 #define FUZZ_CHECK(condition)                                                                      \
     do {                                                                                           \
         if (!(condition)) {                                                                        \
-            fprintf(stderr, "property failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__);     \
+            fprintf(stderr, "property failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__);      \
             abort();                                                                               \
         }                                                                                          \
     } while (0)
@@ -25,6 +26,13 @@ inline const std::string& FuzzRoot() {
         std::string path = mkdtemp(pattern) ? pattern : "/tmp";
         (void)mkdir((path + "/tmp").c_str(), 01777);
         setenv("QORSCHED_ROOT", path.c_str(), 1);
+        // Removed at exit through its own copy: the string is gone by then.
+        static char copy[sizeof pattern];
+        snprintf(copy, sizeof copy, "%s", pattern);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(copy, ignored);
+        });
         return path;
     }();
     return root;
@@ -36,8 +44,7 @@ inline FILE* FuzzStream(const uint8_t* data, size_t size) {
 }
 
 /// What a function writes into a stream, as text.
-template <typename Write>
-std::string FuzzWritten(Write write) {
+template <typename Write> std::string FuzzWritten(Write write) {
     char* buffer = nullptr;
     size_t length = 0;
     FILE* out = open_memstream(&buffer, &length);

@@ -32,7 +32,8 @@ void TextForm(const uint8_t* data, size_t size) {
     FUZZ_CHECK(back.mID == desc.mID);
     FUZZ_CHECK(strcmp(back.mExecPath, desc.mExecPath) == 0);
     // A zero code is written as four blanks.
-    for (auto [a, b] : {std::pair{back.mCreator, desc.mCreator}, {back.mEvent, desc.mEvent},
+    for (auto [a, b] : {std::pair{back.mCreator, desc.mCreator},
+                        {back.mEvent, desc.mEvent},
                         {back.mClass, desc.mClass}})
         FUZZ_CHECK(a == b || (b == 0 && a == 0x20202020));
     FUZZ_CHECK(strcmp(back.mEventData, desc.mEventData) == 0);

@@ -49,9 +49,12 @@ int main(int argc, char** argv) {
     (void)FuzzRoot();
 
     ZQorScheduledTaskArray block(nullptr, 4, 0);
-    (void)block.AddValue(Task("Daily Snapshot", 3, -1, 1, "\"exAG\"  \"-d0\""));
-    (void)block.AddValue(Task("Weekly", 2, 3, 0, "\"OMsi\" \"/home/me/My Files\""));
-    (void)block.AddValue(Task("Sch\xc3\xa9ma\tx", 4, 24, 1, ""));
+    for (ZQorScheduledTask* task : {Task("Daily Snapshot", 3, -1, 1, "\"exAG\"  \"-d0\""),
+                                    Task("Weekly", 2, 3, 0, "\"OMsi\" \"/home/me/My Files\""),
+                                    Task("Sch\xc3\xa9ma\tx", 4, 24, 1, "")}) {
+        (void)block.AddValue(task);
+        task->Release(); // the block holds it
+    }
     std::string blockText = FuzzWritten([&block](FILE* out) { (void)block.WriteEntries(out); });
     Seed("crontab_listing", "block", "MAILTO=me\n0 1 * * * backup\n" + blockText + "# after\n");
     Seed("crontab_listing", "header",
@@ -60,11 +63,13 @@ int main(int argc, char** argv) {
         ZQorScheduledTask* task = block.NthValue(i);
         std::string entry = FuzzWritten([task](FILE* out) { task->SaveToStream(out); });
         Seed("task_entry", ("entry" + std::to_string(i)).c_str(), entry);
-        std::string line = FuzzWritten([task](FILE* out) { task->GetTaskDescriptor()->Write(out); });
+        std::string line =
+            FuzzWritten([task](FILE* out) { task->GetTaskDescriptor()->Write(out); });
         Seed("descriptor", ("text" + std::to_string(i)).c_str(), std::string(1, '\0') + line);
         Seed("pending_launch", ("file" + std::to_string(i)).c_str(), line);
     }
-    const char args[] = "\x01" "12\0/bin/x\0abcd\0oapp\0aevt\0exAG\0-d0\0kydo\0kwd1\0TEXT\0hi";
+    const char args[] = "\x01"
+                        "12\0/bin/x\0abcd\0oapp\0aevt\0exAG\0-d0\0kydo\0kwd1\0TEXT\0hi";
     Seed("descriptor", "args", std::string(args, sizeof args - 1));
 
     AppleEvent event = {};
@@ -83,8 +88,8 @@ int main(int argc, char** argv) {
     prefs.Set("NSWindow Frame Main", QorPropertyList::String("10 10 600 400 0 0 1280 800"));
     prefs.Set("Count", QorPropertyList::Integer(-3));
     prefs.Set("When", QorPropertyList::Date(700000000.5));
-    prefs.Set("List", QorPropertyList::MakeArray({QorPropertyList::Real(1.5),
-                                                  QorPropertyList::Data({0, 1, 2})}));
+    prefs.Set("List", QorPropertyList::MakeArray(
+                          {QorPropertyList::Real(1.5), QorPropertyList::Data({0, 1, 2})}));
     Seed("preferences", "binary", prefs.ToBinary());
     Seed("preferences", "xml", prefs.ToXML());
 

@@ -5,7 +5,13 @@
 namespace {
 
 bool IsQuotableByte(unsigned char byte) {
-    return byte >= 0x20 && byte != 0x7F && strchr("\"'$`\\%", byte) == nullptr;
+    return byte >= 0x20 && byte != 0x7F && strchr("\"$`\\%", byte) == nullptr;
+}
+
+// Inside a quoted word of the event data a single quote would end the parameter when the data
+// is split again (a pending launch, the missed-task run).
+bool IsQuotableDataByte(unsigned char byte) {
+    return IsQuotableByte(byte) && byte != '\'';
 }
 
 bool IsBareByte(unsigned char byte) {
@@ -46,7 +52,7 @@ bool QorIsCronEventData(const char* data) {
         }
         if (*p == '"') {
             for (++p; *p != '"'; ++p) {
-                if (*p == '\0' || !IsQuotableByte(*p))
+                if (*p == '\0' || !IsQuotableDataByte(*p))
                     return false;
             }
             ++p;

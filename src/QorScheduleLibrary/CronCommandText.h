@@ -8,7 +8,7 @@
 // it is written, and that the entry reader reads back unchanged.
 
 /// Text written between double quotes (the launcher path, the executable path): no control
-/// byte, no quote of either kind, no "$", "`", "\" or "%".
+/// byte, no double quote, no "$", "`", "\" or "%".
 bool QorIsCronQuotableText(const char* text);
 
 /// A four-character code written between double quotes: four bytes that QorIsCronQuotableText
@@ -16,6 +16,6 @@ bool QorIsCronQuotableText(const char* text);
 bool QorIsCronQuotableCode(uint32_t code);
 
 /// Event data, written as it is after the codes: words separated by blanks or tabs, each
-/// either between double quotes (text QorIsCronQuotableText allows) or bare (letters, digits
-/// and "_ . / : = + , @ -" and bytes above 0x7F). Empty data is allowed.
+/// either between double quotes (text QorIsCronQuotableText allows, but no single quote) or
+/// bare (letters, digits, "_ . / : = + , @ -" and bytes above 0x7F). Empty data is allowed.
 bool QorIsCronEventData(const char* data);

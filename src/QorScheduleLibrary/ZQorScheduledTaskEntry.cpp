@@ -7,10 +7,10 @@
 
 #include "ZQorScheduledTask.h"
 
+#include "CronCommandText.h"
 #include "InstallRoot.h"
 #include "QorScheduleErr.h"
 #include "QorScheduleThrows.h"
-#include "CronCommandText.h"
 #include "ZQorScheduledTaskDescriptor.h"
 
 #include <cstring>
@@ -55,8 +55,7 @@ bool ReadEntryLine(FILE* file, std::string* out) {
 
 // Runs parse over the line alone, so that it can neither read into the next line nor leave part
 // of this one unread. True when parse gave `expected` and used up the whole line.
-template <typename Parse>
-bool ParseWholeLine(std::string& line, int expected, Parse parse) {
+template <typename Parse> bool ParseWholeLine(std::string& line, int expected, Parse parse) {
     FILE* in = fmemopen(line.data(), line.size(), "r");
     if (!in)
         return false;
@@ -93,7 +92,8 @@ void ZQorScheduledTask::ReadFromStream(FILE* file) {
     std::string cronLine;
     bool haveUI = ReadEntryLine(file, &uiLine);
     bool haveCron = haveUI && ReadEntryLine(file, &cronLine);
-    if (!haveUI || !ParseWholeLine(uiLine, 5, [this](FILE* in) { return DataFromUIDescriptor(in); })) {
+    if (!haveUI ||
+        !ParseWholeLine(uiLine, 5, [this](FILE* in) { return DataFromUIDescriptor(in); })) {
         (void)fsetpos(file, &start);
         throw QorSchedErrBadEntry{kQorSchedErrBadUIDescriptor, start};
     }
@@ -120,9 +120,9 @@ int32_t ZQorScheduledTask::CheckCronEntry() {
         !InRange(mTime.month, kMonthRange))
         return kQorSchedErrUnwritableTask;
     // The day is written as the day of the month or of the week, or not at all.
-    if (mSchedType == kWeekly ? !InRange(mTime.day, kWeekdayRange)
-                              : (mSchedType == kMonthly || mSchedType == kOneTime) &&
-                                    !InRange(mTime.day, kDayRange))
+    if (mSchedType == kWeekly
+            ? !InRange(mTime.day, kWeekdayRange)
+            : (mSchedType == kMonthly || mSchedType == kOneTime) && !InRange(mTime.day, kDayRange))
         return kQorSchedErrUnwritableTask;
     const ZQorScheduledTaskDescriptor* desc = mTaskDesc;
     // Separate parameters are written without a line end; the entry needs its event data text.

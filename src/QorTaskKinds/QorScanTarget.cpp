@@ -15,7 +15,8 @@ bool QorCanStoreScanPath(std::string_view path) {
     // character test here.
     for (char c : path) {
         const unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F || c == '"' || c == '$' || c == '`' || c == '\\' || c == '%')
+        if (u < 0x20 || u == 0x7F || c == '"' || c == '\'' || c == '$' || c == '`' ||
+            c == '\\' || c == '%')
             return false;
     }
     return true;

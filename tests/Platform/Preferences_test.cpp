@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace system_test;
 
 namespace {
@@ -67,6 +69,20 @@ TEST_F(Preferences, ValuesReachTheUsersFileOnlyWhenSynchronized) {
     EXPECT_EQ(ReadDomainFile(path).Find("AutoLaunchedApplicationDictionary"), nullptr);
     EXPECT_FALSE(
         CFPreferencesCopyValue("AutoLaunchedApplicationDictionary", "loginwindow", kCU, kAH));
+}
+
+TEST_F(Preferences, AValueTheFileCannotCarryDoesNotHoldUpTheOthers) {
+    std::string path = mRoot.Home() + "/.config/loginwindow.plist";
+    QorPropertyList nan = QorPropertyList::Date(std::nan(""));
+    QorPropertyList yes = QorPropertyList::Boolean(true);
+    CFPreferencesSetValue("Broken", &nan, "loginwindow", kCU, kAH);
+    CFPreferencesSetValue("Bad\xD2Key", &yes, "loginwindow", kCU, kAH);
+    CFPreferencesSetValue("Fine", &yes, "loginwindow", kCU, kAH);
+    ASSERT_TRUE(CFPreferencesSynchronize("loginwindow", kCU, kAH));
+    QorPropertyList domain = ReadDomainFile(path);
+    EXPECT_EQ(domain.Find("Broken"), nullptr);
+    ASSERT_NE(domain.Find("Fine"), nullptr);
+    EXPECT_EQ(*domain.Find("Fine"), yes);
 }
 
 TEST_F(Preferences, SynchronizeMergesIntoWhatOthersWroteMeanwhile) {

@@ -2,7 +2,10 @@
 #include "SystemTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <plist/plist.h>
+#include <vector>
 
 using namespace system_test;
 
@@ -103,6 +106,103 @@ TEST(PropertyList, NonPropertyListsAreRefused) {
     QorPropertyList value;
     EXPECT_EQ(QorReadPropertyListFile(root.Path() + "/bad.plist", 1024, &value), EINVAL);
     EXPECT_EQ(QorReadPropertyListFile(root.Path() + "/none.plist", 1024, &value), ENOENT);
+}
+
+// A binary property list built byte by byte: objects (each its marker and payload, with
+// one-byte references) and the top object 0.
+std::string BinaryList(const std::vector<std::string>& objects) {
+    std::string bytes = "bplist00";
+    std::vector<uint32_t> offsets;
+    for (const std::string& object : objects) {
+        offsets.push_back(uint32_t(bytes.size()));
+        bytes += object;
+    }
+    uint64_t table = bytes.size();
+    for (uint32_t offset : offsets)
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes += char(offset >> shift);
+    std::string trailer(32, '\0');
+    trailer[6] = 4; // offset size
+    trailer[7] = 1; // reference size
+    for (int i = 0; i < 8; ++i) {
+        trailer[8 + i] = char(uint64_t(objects.size()) >> (56 - 8 * i));
+        trailer[24 + i] = char(table >> (56 - 8 * i));
+    }
+    return bytes + trailer;
+}
+
+TEST(PropertyList, HostileStructureIsRefusedBeforeTheLibraryParsesIt) {
+    // Arrays nested 200 deep (each the one-element array of the next), then false.
+    std::vector<std::string> deep;
+    for (int i = 1; i <= 200; ++i)
+        deep.push_back(std::string("\xA1") + char(i));
+    deep.push_back("\x08");
+    std::string deepXml = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+    for (int i = 0; i < 100000; ++i)
+        deepXml += "<array>";
+    for (int i = 0; i < 100000; ++i)
+        deepXml += "</array>";
+    deepXml += "</plist>";
+
+    const struct {
+        const char* label;
+        std::string bytes;
+    } cases[] = {
+        {"binary nesting", BinaryList(deep)},
+        {"XML nesting", deepXml},
+        // A dictionary whose key is the integer 5: the library asserts on it.
+        {"key that is no string", BinaryList({"\xD1\x01\x02", "\x10\x05", "\x08"})},
+        {"key with a NUL", BinaryList({"\xD1\x01\x02",
+                                       std::string("\x53"
+                                                   "a\0b",
+                                                   4),
+                                       "\x08"})},
+        {"key twice", BinaryList({"\xD2\x01\x01\x02\x02", "\x51k", "\x08"})},
+        {"reference past the objects", BinaryList({"\xA1\x07", "\x08"})},
+        {"top object past the objects", BinaryList({"\x08"}).replace(32, 1, "\x7F")},
+    };
+    for (const auto& c : cases) {
+        QorPropertyList value;
+        EXPECT_FALSE(QorPropertyList::FromBytes(c.bytes.data(), c.bytes.size(), &value)) << c.label;
+    }
+    // Nesting within the limit reads.
+    deep.erase(deep.begin(), deep.begin() + 150);
+    for (int i = 0; i < 50; ++i)
+        deep[size_t(i)] = std::string("\xA1") + char(i + 1);
+    std::string fine = BinaryList(deep);
+    QorPropertyList value;
+    EXPECT_TRUE(QorPropertyList::FromBytes(fine.data(), fine.size(), &value));
+}
+
+TEST(PropertyList, ValuesTheFormsCannotCarryAreNeverWrittenChanged) {
+    const struct {
+        const char* label;
+        QorPropertyList value;
+    } cases[] = {
+        {"NaN date", QorPropertyList::Date(std::nan(""))},
+        {"huge date", QorPropertyList::Date(1e300)},
+        {"string with NUL", QorPropertyList::String(std::string("a\0b", 3))},
+        {"invalid UTF-8", QorPropertyList::String("\xD2")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(c.value.IsWritable()) << c.label;
+        EXPECT_EQ(c.value.ToBinary(), "") << c.label;
+        EXPECT_EQ(c.value.ToXML(), "") << c.label;
+    }
+    QorPropertyList badKey;
+    badKey.Set("k\xD2", QorPropertyList::Boolean(true));
+    EXPECT_FALSE(badKey.IsWritable());
+    EXPECT_EQ(badKey.ToBinary(), "");
+
+    // What can be carried comes back exactly.
+    QorPropertyList good;
+    good.Set("Sch\xC3\xA9ma", QorPropertyList::String("\xF0\x9F\x98\x80"));
+    good.Set("When", QorPropertyList::Date(-1000000000.25));
+    for (const std::string& bytes : {good.ToBinary(), good.ToXML()}) {
+        QorPropertyList back;
+        ASSERT_TRUE(QorPropertyList::FromBytes(bytes.data(), bytes.size(), &back));
+        EXPECT_EQ(*back.Find("Sch\xC3\xA9ma"), *good.Find("Sch\xC3\xA9ma"));
+    }
 }
 
 TEST(PropertyList, DictionaryEditing) {

@@ -108,12 +108,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Next"},
                   kQorSchedErrBadCronLine},
         BlockCase{"CronSyntaxTheWriterNeverWrites",
-                  kBanner + EntryAt("Step", 1, "*/5 12 * * *") + EntryAt("Range", 2, "0 1-5 * * *") +
-                      EntryAt("List", 3, "0 12 1,15 * *") + EntryAt("Name", 4, "0 12 * * mon") +
-                      EntryAt("Special", 5, "@daily") + EntryAt("Minute", 6, "60 12 * * *") +
-                      EntryAt("Hour", 7, "0 24 * * *") + EntryAt("Day", 8, "0 12 0 * *") +
-                      EntryAt("Month", 9, "0 12 * 13 *") + EntryAt("Weekday", 10, "0 12 * * 8") +
-                      EntryAt("Huge", 11, "0 12 32767 * *") + EntryAt("BothDays", 12, "0 12 5 * 1") +
+                  kBanner + EntryAt("Step", 1, "*/5 12 * * *") +
+                      EntryAt("Range", 2, "0 1-5 * * *") + EntryAt("List", 3, "0 12 1,15 * *") +
+                      EntryAt("Name", 4, "0 12 * * mon") + EntryAt("Special", 5, "@daily") +
+                      EntryAt("Minute", 6, "60 12 * * *") + EntryAt("Hour", 7, "0 24 * * *") +
+                      EntryAt("Day", 8, "0 12 0 * *") + EntryAt("Month", 9, "0 12 * 13 *") +
+                      EntryAt("Weekday", 10, "0 12 * * 8") + EntryAt("Huge", 11, "0 12 32767 * *") +
+                      EntryAt("BothDays", 12, "0 12 5 * 1") +
                       EntryAt("Negative", 13, "-1 12 * * *") + Entry("Good", 14) + kTrailer,
                   {"Good"},
                   kQorSchedErrBadCronLine},
@@ -157,9 +158,9 @@ TEST(BlockWriter, WritesBannerEntriesAndTrailerThatReadBack) {
 }
 
 TEST(BlockReader, ABareLauncherPathKeepsTheWholeID) {
-    auto block = Read(kBanner + "# Enc=1 Name=Bare EvType1=3 EvType2=0 Sched=3 \n" +
-                      " 0 12 * * * /x/taskKicker 12  \"/bin/x\"  \"abcd\"  \"evnt\"  \"clas\"  d\n" +
-                      kTrailer);
+    auto block = Read(
+        kBanner + "# Enc=1 Name=Bare EvType1=3 EvType2=0 Sched=3 \n" +
+        " 0 12 * * * /x/taskKicker 12  \"/bin/x\"  \"abcd\"  \"evnt\"  \"clas\"  d\n" + kTrailer);
     ASSERT_EQ(block->GetNumItems(), 1u);
     EXPECT_EQ(block->NthValue(0)->GetTaskID(), 12u);
 }

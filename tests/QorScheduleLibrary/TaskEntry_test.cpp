@@ -11,8 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <vector>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -246,7 +246,7 @@ struct CronTextCase {
 // ";", "&", "|", "#", "*", "~", "<", ">" and "(" literally.
 const CronTextCase kWritable[] = {
     {"Plain", nullptr, nullptr, nullptr, nullptr},
-    {"ShellBytesInsideQuotes", nullptr, "/opt/My Disk;x|y&z#*~<a>(b)", nullptr,
+    {"ShellBytesInsideQuotes", nullptr, "/opt/Bob's Disk;x|y&z#*~<a>(b)", nullptr,
      "\"OMsi\" \"/Volumes/My Disk;x|y&z#*~<a>(b)\""},
     {"BareWords", nullptr, nullptr, nullptr, "\"exAG\"  -d0 a=b,c@d:e+f"},
     {"Utf8", "Sch\xc3\xa9ma", "/opt/\xc3\xa9t\xc3\xa9", nullptr, "\"exAG\" \"\xc3\xa9\""},
@@ -269,6 +269,7 @@ const CronTextCase kUnwritable[] = {
     {"QuoteLeftOpen", nullptr, nullptr, nullptr, "\"exAG"},
     {"QuotesGlued", nullptr, nullptr, nullptr, "\"a\"b"},
     {"SingleQuotes", nullptr, nullptr, nullptr, "'a b'"},
+    {"SingleQuoteInQuotedData", nullptr, nullptr, nullptr, "\"exAG\" \"Bob's\""},
     {"LineFeedInData", nullptr, nullptr, nullptr, "a\nb"},
     {"LineFeedInCode", nullptr, nullptr, "ab\nc", nullptr},
     {"QuoteInCode", nullptr, nullptr, "ab\"c", nullptr},

@@ -256,6 +256,8 @@ void tst_SCTaskDataModel::storableScanPaths_data() {
     QTest::newRow("too long to store whole") << "/" + QString(kSCMaxScanPathBytes, u'a') << false;
     QTest::newRow("empty") << "" << false;
     QTest::newRow("double quote") << "/a\"b" << false;
+    QTest::newRow("single quote, which ends a parameter when the data is split")
+        << "/home/bob/Bob's Files" << false;
     QTest::newRow("command substitution") << "/tmp/$(touch x)" << false;
     QTest::newRow("backquote") << "/tmp/`id`" << false;
     QTest::newRow("backslash") << "/tmp/a\\b" << false;

@@ -123,6 +123,9 @@ void CFPreferencesSetValue(const char* key, const QorPropertyList* value, const 
     std::string path = QorPreferencesFilePath(applicationID, userName, hostName);
     if (!key || !*key || path.empty())
         return;
+    // What the file could not carry exactly would keep the whole domain from being written.
+    if (!QorPropertyList::MakeDictionary({{key, value ? *value : QorPropertyList()}}).IsWritable())
+        return;
     gPending[path].emplace_back(key, value ? std::optional<QorPropertyList>(*value)
                                            : std::optional<QorPropertyList>());
 }

@@ -1,12 +1,14 @@
 #include "PropertyList.h"
 
 #include "AtomicFile.h"
+#include "PropertyListCheck.h"
 
 #include <cerrno>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <plist/plist.h>
+#include <set>
 
 namespace {
 
@@ -87,6 +89,7 @@ bool FromNode(plist_t node, int depth, QorPropertyList* out) {
     }
     case PLIST_DICT: {
         QorPropertyList::Dictionary items;
+        std::set<std::string> seen;
         plist_dict_iter iterator = nullptr;
         plist_dict_new_iter(node, &iterator);
         bool ok = true;
@@ -97,7 +100,8 @@ bool FromNode(plist_t node, int depth, QorPropertyList* out) {
             if (!key)
                 break;
             QorPropertyList item;
-            ok = value && FromNode(value, depth + 1, &item);
+            // A key twice would not survive being written again.
+            ok = value && seen.insert(key).second && FromNode(value, depth + 1, &item);
             if (ok)
                 items.emplace_back(key, std::move(item));
             free(key);
@@ -112,6 +116,40 @@ bool FromNode(plist_t node, int depth, QorPropertyList* out) {
     default:
         return false;
     }
+}
+
+// Well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF) without NUL.
+bool IsCleanText(const std::string& text) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* end = p + text.size();
+    while (p < end) {
+        unsigned char c = *p++;
+        if (c == 0)
+            return false;
+        if (c < 0x80)
+            continue;
+        int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+        if (more < 0 || c > 0xF4 || end - p < more)
+            return false;
+        uint32_t code = c & (0x3F >> more);
+        for (int i = 0; i < more; ++i, ++p) {
+            if ((*p & 0xC0) != 0x80)
+                return false;
+            code = code << 6 | (*p & 0x3F);
+        }
+        static const uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+        if (code < kLeast[more] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+    }
+    return true;
+}
+
+// Dates travel through the library as 32-bit Unix seconds and microseconds, and the
+// property-list epoch lies 978307200 seconds after the Unix one: beyond that the library's
+// arithmetic overflows.
+bool IsWritableDate(double seconds) {
+    constexpr double kLimit = double(INT32_MAX) - 978307200.0 - 1.0;
+    return std::isfinite(seconds) && std::fabs(std::trunc(seconds)) < kLimit;
 }
 
 plist_t ToNode(const QorPropertyList& value) {
@@ -129,8 +167,16 @@ plist_t ToNode(const QorPropertyList& value) {
         return plist_new_data(reinterpret_cast<const char*>(value.AsData().data()),
                               value.AsData().size());
     case Type::kDate: {
-        double seconds = std::floor(value.AsDate());
-        return plist_new_date(int32_t(seconds), int32_t((value.AsDate() - seconds) * 1e6));
+        // In the library's own form: whole seconds toward zero and microseconds of the same
+        // sign (it reads dates so, and writes other splits of negative dates wrongly), rounded
+        // so that a date read comes back as it was.
+        double seconds = std::trunc(value.AsDate());
+        long microseconds = std::lround((value.AsDate() - seconds) * 1e6);
+        if (microseconds >= 1000000 || microseconds <= -1000000) {
+            seconds += microseconds > 0 ? 1 : -1;
+            microseconds += microseconds > 0 ? -1000000 : 1000000;
+        }
+        return plist_new_date(int32_t(seconds), int32_t(microseconds));
     }
     case Type::kUid:
         return plist_new_uid(value.AsUid());
@@ -238,6 +284,27 @@ bool QorPropertyList::Remove(std::string_view key) {
     return false;
 }
 
+bool QorPropertyList::IsWritable() const {
+    switch (GetType()) {
+    case Type::kString:
+        return IsCleanText(AsString());
+    case Type::kDate:
+        return IsWritableDate(AsDate());
+    case Type::kArray:
+        for (const QorPropertyList& item : AsArray())
+            if (!item.IsWritable())
+                return false;
+        return true;
+    case Type::kDictionary:
+        for (const auto& [key, item] : AsDictionary())
+            if (!IsCleanText(key) || !item.IsWritable())
+                return false;
+        return true;
+    default:
+        return true;
+    }
+}
+
 bool QorPropertyList::operator==(const QorPropertyList& other) const {
     return mValue == other.mValue;
 }
@@ -249,6 +316,8 @@ bool QorPropertyList::FromBytes(const void* bytes, size_t size, QorPropertyList*
     const char* data = static_cast<const char*>(bytes);
     plist_t root = nullptr;
     bool binary = plist_is_binary(data, uint32_t(size)) != 0;
+    if (!QorPropertyListStructureIsSafe(data, size, binary, binary ? kMaxDepth : kMaxDepth + 2))
+        return false;
     if (binary)
         plist_from_bin(data, uint32_t(size), &root);
     else
@@ -265,6 +334,8 @@ bool QorPropertyList::FromBytes(const void* bytes, size_t size, QorPropertyList*
 }
 
 std::string QorPropertyList::ToXML() const {
+    if (!IsWritable())
+        return {};
     PlistHolder root(ToNode(*this));
     char* text = nullptr;
     uint32_t length = 0;
@@ -275,6 +346,8 @@ std::string QorPropertyList::ToXML() const {
 }
 
 std::string QorPropertyList::ToBinary() const {
+    if (!IsWritable())
+        return {};
     PlistHolder root(ToNode(*this));
     char* bytes = nullptr;
     uint32_t length = 0;

@@ -75,6 +75,10 @@ public:
     /// Parses XML or binary property-list bytes; false when they are neither.
     static bool FromBytes(const void* bytes, size_t size, QorPropertyList* out,
                           bool* wasBinary = nullptr);
+    /// True when both forms can carry the value exactly: every string and key valid UTF-8
+    /// without NUL bytes, every date finite and within the forms' range of whole seconds. A
+    /// value that is not is written as nothing ("") rather than changed.
+    bool IsWritable() const;
     std::string ToXML() const;
     std::string ToBinary() const;
 

@@ -65,7 +65,7 @@ protected:
             ASSERT_EQ(SetSchedArgs(task, options), 0);
         }
         (void)SetEvent(task, QorCode("scan"), QorCode("OMBX"),
-                       "\"path\" \"/home/ann/My Documents\" \"TEXT\" \"$(id) `id` * ;\"");
+                       "\"path\" \"/home/ann/My Documents\" \"TEXT\" \"* ; | &(x)\"");
         (void)SetEventLauncher(task, QorCode("OMBX"), "/opt/ombrix/bin/ombrix");
         int16_t every = -1, hour = 2, minute = 30;
         SetTaskScheduleTime(task, &every, &every, &hour, &minute);
@@ -97,14 +97,14 @@ TEST_F(QorSchedFire, RunsTheLauncherWithTheTaskArgumentsAsCronWouldAndChangesNot
     EXPECT_EQ(ReadFile(mRoot + "/fired.args"), mLauncher +
                                                    "\n-n\n7\n/opt/ombrix/bin/ombrix\nOMBX\nscan\n"
                                                    "OMBX\npath\n/home/ann/My Documents\nTEXT\n"
-                                                   "$(id) `id` * ;\n");
+                                                   "* ; | &(x)\n");
     EXPECT_EQ(ReadFile(mRoot + "/fired.cwd"), mHome + "\n");
     EXPECT_EQ(ReadFile(mRoot + "/fired.env"), "HOME=" + mHome + "\nLOGNAME=" + mUser +
                                                   "\nSHELL=/bin/sh\nPATH=/usr/bin:/bin\n"
                                                   "SECRET=unset\n");
     EXPECT_NE(run.out.find("Firing task 1, \"Nightly scan\", as cron would:\n  '" + mLauncher +
                            "' -n 7 /opt/ombrix/bin/ombrix OMBX scan OMBX path "
-                           "'/home/ann/My Documents' TEXT '$(id) `id` * ;'\n"),
+                           "'/home/ann/My Documents' TEXT '* ; | &(x)'\n"),
               std::string::npos)
         << run.out;
     EXPECT_EQ(mCrontab.Commands().size(), mCommandsBefore + 1) << "only the listing";
@@ -140,7 +140,7 @@ TEST_P(QorSchedFireOutcome, ReportsWhatTheLauncherDid) {
                                                                             "ombrix\nOMBX\nscan\n"
                                                                             "OMBX\npath\n/home/ann"
                                                                             "/My Documents\nTEXT\n"
-                                                                            "$(id) `id` * ;\n");
+                                                                            "* ; | &(x)\n");
     }
 }
 

@@ -211,6 +211,32 @@ TEST_F(QorSchedTool, CrontabFailuresEndWithStatusOne) {
     EXPECT_EQ(*mCrontab.Tab("tester"), before);
 }
 
+// A crontab that another program changes between the command's reading and its saving.
+class ChangedMeanwhile : public QorFakeCrontab {
+public:
+    QorCrontabResult List(const char* userName, int outFd, uint64_t maxBytes) override {
+        if (++mLists == 2)
+            SetTab("tester", mOthers);
+        return QorFakeCrontab::List(userName, outFd, maxBytes);
+    }
+    int mLists = 0;
+    std::string mOthers;
+};
+
+TEST_F(QorSchedTool, AChangeByAnotherProgramMeanwhileIsNotUndone) {
+    InstallTasks();
+    ChangedMeanwhile crontab;
+    crontab.SetTab("tester", *mCrontab.Tab("tester"));
+    crontab.mOthers = "0 1 * * * backup\n"; // the other program removed every task
+    QorScopedCrontab use(&crontab);
+    CommandRun run = Qorsched({"delete", "1"});
+    EXPECT_EQ(run.status, kQorSchedExitCrontab);
+    EXPECT_EQ(run.err, "qorsched: the tasks in your crontab were changed by another program "
+                       "meanwhile; run the command again\n"
+                       "qorsched: your crontab was not changed\n");
+    EXPECT_EQ(*crontab.Tab("tester"), crontab.mOthers);
+}
+
 TEST(TaskDescription, SchedulesInWords) {
     struct {
         int16_t type;
