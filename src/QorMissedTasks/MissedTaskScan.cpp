@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <syslog.h>
 #include <unistd.h>
@@ -88,6 +90,13 @@ int32_t DoCrontabLoop(int64_t endTime, int64_t startTime, bool waitForChildren) 
         QorAccount account;
         if (!QorLookUpAccountNamed(entry->d_name, &account))
             continue;
+        struct stat st;
+        if (fstatat(dirfd(tabs), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode) || st.st_uid != account.uid) {
+            QorSyslog(LOG_ERR, "crontab of %s skipped: not a file owned by its uid %u\n",
+                      entry->d_name, unsigned(account.uid));
+            continue;
+        }
         (void)ProcessCrontab(entry->d_name, account.uid, endTime, startTime);
     }
     closedir(tabs);
@@ -148,7 +157,7 @@ int ProcessCrontab(const char* username, uint32_t uid, int64_t nowTime, int64_t 
         int64_t t = PreviousLaunch(task);
         if (t >= nowTime || t <= lastShutdownTime)
             continue;
-        DoTask(task);
+        DoTask(task, username);
     }
     delete tasks;
     fclose(input);
@@ -156,7 +165,7 @@ int ProcessCrontab(const char* username, uint32_t uid, int64_t nowTime, int64_t 
     return read ? 0 : -1;
 }
 
-void DoTask(ZQorScheduledTask* task) {
+void DoTask(ZQorScheduledTask* task, const char* ownerName) {
     if (!task || !task->mTaskDesc)
         return;
     ++gChildren;
@@ -166,5 +175,5 @@ void DoTask(ZQorScheduledTask* task) {
         return;
     }
     if (pid == 0)
-        QorRunTaskChild(task, gChildren);
+        QorRunTaskChild(task, gChildren, ownerName);
 }

@@ -15,7 +15,9 @@ extern int32_t gChildren;
 extern const char gCronFolder[];
 extern const char gCrontabsName[];
 
-/// Scans every user's crontab for tasks due strictly between startTime and endTime. The
+/// Scans every user's crontab for tasks due strictly between startTime and endTime. A crontab
+/// belongs to the account it is named after and must be a regular file of that account's uid
+/// (as cron wants it); any other is skipped with a log line. The
 /// process's working folder becomes the cron folder and stays so. Returns 0, or 2 when the
 /// crontabs cannot be opened. With waitForChildren it waits for the task children it counted.
 int32_t DoCrontabLoop(int64_t endTime, int64_t startTime, bool waitForChildren);
@@ -25,9 +27,10 @@ int32_t DoCrontabLoop(int64_t endTime, int64_t startTime, bool waitForChildren);
 /// through DoTask. 0, or -1 when the crontab could not be listed or read.
 int ProcessCrontab(const char* username, uint32_t uid, int64_t nowTime, int64_t lastShutdownTime);
 
-/// Runs the task in a child that becomes its owner (the effective user at the call) and
-/// executes the launcher command with the task's arguments. Returns at once.
-void DoTask(ZQorScheduledTask* task);
+/// Runs the task in a child that becomes its owner (the account ownerName, whose uid is the
+/// effective user at the call) and executes the launcher command with the task's arguments.
+/// Returns at once.
+void DoTask(ZQorScheduledTask* task, const char* ownerName);
 
 /// Collects every child that has finished, without waiting. Safe in a SIGCHLD handler.
 void QorReapChildren();
