@@ -22,6 +22,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <set>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <syslog.h>
 #include <unistd.h>
@@ -98,6 +100,13 @@ int32_t DoCrontabLoop(int64_t endTime, int64_t startTime, bool waitForChildren) 
         QorAccount account;
         if (!QorLookUpAccountNamed(entry->d_name, &account))
             continue;
+        struct stat st;
+        if (fstatat(dirfd(tabs), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode) || st.st_uid != account.uid) {
+            QorSyslog(LOG_ERR, "crontab of %s skipped: not a file owned by its uid %u\n",
+                      entry->d_name, unsigned(account.uid));
+            continue;
+        }
         (void)ProcessCrontab(entry->d_name, account.uid, endTime, startTime);
     }
     closedir(tabs);
@@ -178,7 +187,7 @@ int ProcessCrontab(const char* username, uint32_t uid, int64_t nowTime, int64_t 
                       unsigned(task->mTaskDesc->mID), username);
             continue;
         }
-        DoTask(task);
+        DoTask(task, username);
     }
     delete tasks;
     fclose(input);
@@ -211,7 +220,7 @@ unsigned QorWakeScanPause(const std::vector<int64_t>& dueTimes) {
     return kCronResumes + kCronPausePerMinute * unsigned(minutes.size()) + kSpare;
 }
 
-void DoTask(ZQorScheduledTask* task) {
+void DoTask(ZQorScheduledTask* task, const char* ownerName) {
     if (!task || !task->mTaskDesc)
         return;
     ++gChildren;
@@ -221,5 +230,5 @@ void DoTask(ZQorScheduledTask* task) {
         return;
     }
     if (pid == 0)
-        QorRunTaskChild(task, gChildren);
+        QorRunTaskChild(task, gChildren, ownerName);
 }

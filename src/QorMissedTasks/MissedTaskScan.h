@@ -19,7 +19,9 @@ extern const char gCronFolder[];
 extern const char gCrontabsName[];
 
 /// Scans every user's crontab for tasks due strictly between startTime (less
-/// kQorWindowLeadSeconds) and endTime that the owner's launch journal shows no launch of since. The
+/// kQorWindowLeadSeconds) and endTime that the owner's launch journal shows no launch of since. A
+/// crontab belongs to the account it is named after and must be a regular file of that
+/// account's uid (as cron wants it); any other is skipped with a log line. The
 /// process's working folder becomes the cron folder and stays so. Returns 0, or 2 when the
 /// crontabs cannot be opened. With waitForChildren it waits for the task children it counted.
 int32_t DoCrontabLoop(int64_t endTime, int64_t startTime, bool waitForChildren);
@@ -52,9 +54,11 @@ std::vector<int64_t> QorDueTimesInWindow(int64_t endTime, int64_t startTime);
 /// seconds, 10 more for each distinct due minute among dueTimes, and 30 to spare.
 unsigned QorWakeScanPause(const std::vector<int64_t>& dueTimes);
 
-/// Runs the task in a child that becomes its owner (the effective user at the call) and
-/// executes the launcher command with the task's arguments. Returns at once.
-void DoTask(ZQorScheduledTask* task);
+/// Runs the task in a child that becomes its owner (the account ownerName, whose uid is the
+/// effective user at the call) and executes the launcher command with the task's arguments.
+/// Returns at once.
+void DoTask(ZQorScheduledTask* task, const char* ownerName);
+
 
 /// Collects every child that has finished, without waiting. Safe in a SIGCHLD handler.
 void QorReapChildren();

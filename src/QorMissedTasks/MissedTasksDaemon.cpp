@@ -225,5 +225,7 @@ int TavrinMissedTasksMain(int argc, char** argv) {
     (void)QorRunPowerLoop(notifyPort);
     QorSyslog(LOG_ERR, "no more sleep and wake messages: %s\n", QorPowerLastError().c_str());
     QorCloseLog();
-    return 0;
+    // Not a wanted end (the system bus went away): a failure, so the service manager starts
+    // the daemon again and wakes are made up for.
+    return 1;
 }

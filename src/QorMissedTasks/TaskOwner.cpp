@@ -32,6 +32,14 @@ bool QorLookUpTaskOwner(uid_t uid, QorTaskOwner* outOwner) {
     return true;
 }
 
+bool QorLookUpTaskOwnerNamed(const char* name, uid_t uid, QorTaskOwner* outOwner) {
+    QorAccount account;
+    if (!name || !QorLookUpAccountNamed(name, &account) || account.uid != uid || !account.home)
+        return false;
+    *outOwner = QorTaskOwner{account.name, account.uid, account.gid, *account.home};
+    return true;
+}
+
 int QorBecomeTaskOwner(const QorTaskOwner& owner, std::string* outWhy) {
     errno = 0;
     // The effective ID may still be the owner's (the scan reads the owner's tasks as the owner).

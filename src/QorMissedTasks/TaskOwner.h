@@ -17,6 +17,11 @@ struct QorTaskOwner {
 /// The account of uid; false when the account database has none (or no home folder).
 bool QorLookUpTaskOwner(uid_t uid, QorTaskOwner* outOwner);
 
+/// The account called name, as cron takes a crontab's owner from the crontab's name (accounts
+/// may share a uid, and each has its own groups and home); false when there is none, it has no
+/// home folder, or its uid is not uid.
+bool QorLookUpTaskOwnerNamed(const char* name, uid_t uid, QorTaskOwner* outOwner);
+
 /// Gives up every privilege of the super-user for good: the groups become the owner's
 /// (initgroups), then the group IDs, then the user IDs (real, effective and saved), each step
 /// checked, and finally that root cannot be taken back. The process must hold root, as its

@@ -3,6 +3,7 @@
 #include "Crontab.h"
 #include "InstallRoot.h"
 #include "QorScheduleErr.h"
+#include "UserIDs.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -34,11 +35,29 @@ bool getTempFilePath(char* outPath, int32_t index, size_t outSize) {
     return true;
 }
 
+namespace {
+
+// Root's files get a random tail (mkstemp): a name any user can foresee in the shared folder is
+// a name any user can take first, and then nothing of root's would run.
+int32_t CreateUnpredictable(const std::string& user, int* outFd, std::string* outPath) {
+    std::string pattern = QorSystemPath("/tmp") + "/qorsched" + user.substr(0, 5) + "XXXXXX";
+    int fd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    *outFd = fd;
+    *outPath = pattern;
+    return 0;
+}
+
+} // namespace
+
 int32_t QorTempFile::Create() {
     Remove();
     std::string user;
     if (!QorCurrentCrontab().EffectiveUserName(&user))
         return kQorSchedErrNoAccount;
+    if (QorCurrentUserIDs().EffectiveUserID() == 0)
+        return CreateUnpredictable(user, &mFd, &mPath);
     char path[PATH_MAX];
     for (int attempt = 0; attempt < kMaxCreateAttempts; ++attempt) {
         if (!getTempFilePath(path, gTempFileIndex++, sizeof path)) {

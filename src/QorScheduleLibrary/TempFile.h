@@ -31,6 +31,8 @@ public:
 
     /// Creates the file, mode 0600, under the next free getTempFilePath name. The file is always
     /// new: a name taken by anything (file, link, folder) is passed over for the next index.
+    /// Root's file is named "qorsched" + at most five characters of its account name + six
+    /// random characters instead, so that no other user can take its names first.
     /// Returns 0, kQorSchedErrNoAccount, or -1 with errno set.
     int32_t Create();
 

@@ -62,10 +62,12 @@ bool getTempFilePath(char* buf, int32_t index, size_t bufSize = kQorPendingPathS
 
 /// Makes sure the folder at path is a directory: anything else there (a file, a symbolic link)
 /// is removed, and a missing folder is created with mode 0700. outExisted tells whether it was
-/// a directory already. False when there is no folder afterwards.
+/// a directory already. False when there is no folder afterwards or OpenPendingFolder refuses it.
 bool PreparePendingFolder(const char* path, bool* outExisted);
 
-/// The folder opened for the walk (never through a symbolic link), or -1.
+/// The folder opened for the walk (never through a symbolic link), or -1. Only a folder of the
+/// effective user is opened; one that group or others may write is made 0700 first. A refusal
+/// and a repair are logged.
 int OpenPendingFolder(const char* path);
 
 /// One entry directly inside the folder.
@@ -79,7 +81,8 @@ struct PendingEntry {
 std::vector<PendingEntry> ListPendingFolder(int folderFd);
 
 /// A pending file of the open folder for reading, never through a symbolic link; null when it
-/// cannot be opened or is no regular file.
+/// cannot be opened, is no regular file, or is not the effective user's own file closed to
+/// writers in group and others (that refusal is logged).
 FILE* OpenPendingFile(int folderFd, const char* name);
 
 /// The same launch: the same path, creator, event ID and class, and the same parameters in

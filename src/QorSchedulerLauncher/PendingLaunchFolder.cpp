@@ -3,6 +3,7 @@
 #include "PendingLaunch.h"
 
 #include "FileRefsFolders.h"
+#include "SystemLog.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <syslog.h>
 #include <unistd.h>
 
 namespace QorTaskKicker {
@@ -80,6 +82,11 @@ bool PreparePendingFolder(const char* path, bool* outExisted) {
     struct stat st;
     if (lstat(path, &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
+            // Only a folder that passes the checks of the walk is written into.
+            int fd = OpenPendingFolder(path);
+            if (fd < 0)
+                return false;
+            close(fd);
             *outExisted = true;
             return true;
         }
@@ -100,7 +107,28 @@ bool PreparePendingFolder(const char* path, bool* outExisted) {
 int OpenPendingFolder(const char* path) {
     if (path == nullptr)
         return -1;
-    return open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int fd = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    // What lies in the folder is run as the user: it must be the user's and closed to others.
+    struct stat st;
+    if (fstat(fd, &st) != 0 || st.st_uid != geteuid()) {
+        QorSyslog(LOG_ERR, "pending-launch folder %s is not owned by uid %u: not used\n", path,
+                  unsigned(geteuid()));
+        close(fd);
+        return -1;
+    }
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        if (fchmod(fd, 0700) != 0) {
+            QorSyslog(LOG_ERR, "pending-launch folder %s is writable by others: not used\n",
+                      path);
+            close(fd);
+            return -1;
+        }
+        QorSyslog(LOG_WARNING, "pending-launch folder %s was writable by others: made 0700\n",
+                  path);
+    }
+    return fd;
 }
 
 std::vector<PendingEntry> ListPendingFolder(int folderFd) {
@@ -133,6 +161,13 @@ FILE* OpenPendingFile(int folderFd, const char* name) {
         return nullptr;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return nullptr;
+    }
+    // Another user's file, or one others may change, may have been planted: never launched.
+    if (st.st_uid != geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        QorSyslog(LOG_ERR, "pending launch %s skipped: owned by uid %u, mode %03o\n", name,
+                  unsigned(st.st_uid), unsigned(st.st_mode & 0777));
         close(fd);
         return nullptr;
     }

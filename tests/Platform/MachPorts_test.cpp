@@ -1,5 +1,6 @@
 #include "EventReceiver.h"
 #include "EventsTestSupport.h"
+#include "FileRefsFolders.h"
 #include "MachPortFolder.h"
 #include "MachPorts.h"
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -118,12 +120,66 @@ TEST(MachPorts, UnsafePortFolderIsNeverReached) {
     }
 }
 
+// The ports live in the user's runtime folder while there is a usable one, else in the home
+// folder's cache; a port registered in one place is still reached once the other appears, and
+// a home folder too long for a socket address still works.
+TEST(MachPorts, PortsLiveInTheUsersOwnPlaces) {
+    qor_test::TempRoot root({.openToOthers = true, .withHome = true, .withSession = false});
+    const std::string cachePorts = root.Home() + "/.cache/qorsched/ports";
+    const std::string runtimePorts = root.RuntimeFolder(geteuid()) + "/qorsched/ports";
+    EXPECT_EQ(QorPortFolderPath(geteuid()), cachePorts) << "no session";
+    {
+        // A runtime folder anybody could have made is not the user's.
+        std::string runtime = root.MakeRuntimeFolder(geteuid(), getegid());
+        chmod(runtime.c_str(), 0755);
+        EXPECT_EQ(QorPortFolderPath(geteuid()), cachePorts);
+        std::filesystem::remove(runtime);
+    }
+
+    QorEventReceiver fromCron;
+    ASSERT_EQ(fromCron.Register(QorCode("TscX")), noErr);
+    EXPECT_EQ(fromCron.PortPaths().at(0).rfind(cachePorts + "/", 0), 0u);
+    struct stat st;
+    ASSERT_EQ(stat((root.Home() + "/.cache").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u) << "a missing .cache is made private";
+
+    // The user logs in: new ports go to the runtime folder, the old one is still found.
+    root.MakeRuntimeFolder(geteuid(), getegid());
+    EXPECT_EQ(QorPortFolderPath(geteuid()), runtimePorts);
+    mach_port_t port = MACH_PORT_NULL;
+    ASSERT_EQ(LookUpPort(getpid(), &port, "sign-TscX"), KERN_SUCCESS);
+    EXPECT_EQ(SendTo(port), noErr);
+    QorEventReceiver inSession;
+    ASSERT_EQ(inSession.Register(QorCode("TscY")), noErr);
+    EXPECT_EQ(inSession.PortPaths().at(0).rfind(runtimePorts + "/", 0), 0u);
+    ASSERT_EQ(LookUpPort(getpid(), &port, "sign-TscY"), KERN_SUCCESS);
+    EXPECT_EQ(SendTo(port), noErr);
+}
+
+TEST(MachPorts, AHomeFolderTooLongForASocketAddressStillWorks) {
+    qor_test::TempRoot root({.withSession = false});
+    const std::string systemRoot = root.Path() + "/" + std::string(90, 'l');
+    qor_test::ScopedEnv useRoot("QORSCHED_SYSTEM_ROOT", systemRoot);
+    std::string home;
+    ASSERT_TRUE(QorAccountHome(geteuid(), &home));
+    std::filesystem::create_directories(home);
+    QorEventReceiver receiver;
+    ASSERT_EQ(receiver.Register(QorCode("TscX")), noErr);
+    ASSERT_GT(receiver.PortPaths().at(0).size(), sizeof(sockaddr_un::sun_path));
+    mach_port_t port = MACH_PORT_NULL;
+    ASSERT_EQ(LookUpPort(getpid(), &port, "sign-TscX"), KERN_SUCCESS);
+    EXPECT_EQ(SendTo(port), noErr);
+    pollfd ready{receiver.FileDescriptor(), POLLIN, 0};
+    EXPECT_EQ(poll(&ready, 1, 10000), 1) << "the event arrived";
+}
+
 // Root against an unprivileged account: nobody cannot take root's task nor reach its sockets;
 // root reaches nobody's process through nobody's own folder.
 TEST(MachPorts, OnlyTheSameUserOrRootReachesAProcess) {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to run a child as nobody";
     TempRoot root;
+    root.MakeRuntimeFolder(kNobody, kNobody);
     QorEventReceiver receiver;
     ASSERT_EQ(receiver.Register(), noErr);
     std::string rootSocket = receiver.PortPaths().at(0);

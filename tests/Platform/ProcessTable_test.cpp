@@ -26,8 +26,8 @@ QorProcessInfo Process(pid_t pid, uid_t uid, std::string command, std::string ex
     return info;
 }
 
-TEST(ProcessTable, NameMatchesExactlyAndPrefersTheCallersProcesses) {
-    const uid_t me = 1000, other = 1001;
+TEST(ProcessTable, NameMatchesExactlyAmongTheCallersProcessesOnly) {
+    const uid_t me = geteuid(), other = me + 1;
     QorFakeProcessTable table;
     table.Add(Process(10, other, "bash", "/usr/bin/bash"));
     table.Add(Process(11, other, "sleep", "/usr/bin/sleep"));
@@ -35,6 +35,7 @@ TEST(ProcessTable, NameMatchesExactlyAndPrefersTheCallersProcesses) {
     table.Add(Process(13, me, "sleep", "/usr/bin/sleep"));
     table.Add(Process(20, me, "Ombrix Scanner ", "/opt/x/Ombrix Scanner Helper"));
     table.Add(Process(21, other, "Ombrix Scanner ", "", {"/opt/x/Ombrix Scanner Daemon"}));
+    table.Add(Process(22, me, "Ombrix Scanner ", "", {"/bin/sh", "/opt/x/Ombrix Scanner Agent"}));
     table.Add(Process(30, me, "nightly.sh", "/usr/bin/bash", {"/bin/sh", "/home/u/nightly.sh"}));
     table.Add(Process(40, me, "gone", "/usr/bin/gone", {}, true));
     table.Add(Process(50, me, "renovix-updater", "/opt/renovix-updater-helper"));
@@ -44,12 +45,13 @@ TEST(ProcessTable, NameMatchesExactlyAndPrefersTheCallersProcesses) {
         pid_t pid;
     };
     const Case cases[] = {
-        {"/bin/sleep", 12},                   // own before another user's lower pid
+        {"/bin/sleep", 12},                   // own, though another user's has a lower pid
         {"sleep", 12},                        // a bare name works too
         {"/bin/slee", -1},                    // a prefix is not the name
         {"/bin/sh", -1},                      // nor a part of "bash"
-        {"/bin/bash", 10},                    // another user's when the caller has none
-        {"/opt/x/Ombrix Scanner Daemon", 21}, // cut command name confirmed by an argument
+        {"/bin/bash", -1},                    // never another user's, whatever its name
+        {"/opt/x/Ombrix Scanner Daemon", -1}, // another user's, though confirmed by an argument
+        {"/opt/x/Ombrix Scanner Agent", 22},  // cut command name confirmed by an argument
         {"/opt/x/Ombrix Scanner Helper", 20}, // ... or by the executable
         {"/opt/x/Ombrix Scanner Server", -1}, // same first 15 bytes, another program
         {"/home/u/nightly.sh", 30},           // a script shows its own name

@@ -148,6 +148,7 @@ TEST_F(DaemonProcess, SleepWakeAndShutdownOverLogind) {
     LauncherStandIn launcher(mRoot.Path(), 9999);
     WriteFile(mRoot.CrontabFolder() + "/" + account->name, TaskBlock({{41, 9, 0}, {42, 12, 0}}),
               0600);
+    ASSERT_EQ(chown((mRoot.CrontabFolder() + "/" + account->name).c_str(), account->uid, 0), 0);
     // Shut down at 08:00, booted ten seconds before the daemon's start at 10:00:30: the
     // start-up window is 08:00 to 10:00:30.
     std::string wtmp;

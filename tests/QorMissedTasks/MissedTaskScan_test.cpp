@@ -1,3 +1,4 @@
+#include "AccountSession.h"
 #include "Clock.h"
 #include "CrontabFake.h"
 #include "ForkedStep.h"
@@ -13,7 +14,9 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <algorithm>
 #include <grp.h>
+#include <pwd.h>
 #include <gtest/gtest.h>
 #include <set>
 #include <sys/wait.h>
@@ -81,8 +84,15 @@ protected:
             close(mWatchFd);
     }
 
+    // A crontab as the crontab command leaves it: owned by its account.
     void WriteCrontab(const std::string& user, const std::vector<TaskRow>& tasks) {
         WriteFile(mRoot.CrontabFolder() + "/" + user, TaskBlock(tasks), 0600);
+        Own(user);
+    }
+    void Own(const std::string& user) {
+        const passwd* entry = getpwnam(user.c_str());
+        ASSERT_TRUE(entry);
+        ASSERT_EQ(chown((mRoot.CrontabFolder() + "/" + user).c_str(), entry->pw_uid, 0), 0);
     }
 
     std::vector<std::string> LogLines() const { return Lines(ReadFile(mLogFile)); }
@@ -128,6 +138,9 @@ TEST_F(MissedTaskScan, TasksOfTheWindowRunOnceAsTheirOwner) {
     // Neither an account nor a crontab of one.
     WriteFile(mRoot.CrontabFolder() + "/.new.4711", TaskBlock({{9, 9, 0}}), 0600);
     WriteFile(mRoot.CrontabFolder() + "/nosuchaccount7", TaskBlock({{10, 9, 0}}), 0600);
+    // Named after root, but the test account's file: cron would not run it, nor do we.
+    WriteFile(mRoot.CrontabFolder() + "/root", TaskBlock({{11, 9, 0}}), 0600);
+    ASSERT_EQ(chown((mRoot.CrontabFolder() + "/root").c_str(), mAccount.uid, 0), 0);
 
     ASSERT_EQ(DoCrontabLoop(mEnd, mStart, false), 0);
     ReapAll();
@@ -136,6 +149,13 @@ TEST_F(MissedTaskScan, TasksOfTheWindowRunOnceAsTheirOwner) {
     // holds no launch, so they run.
     EXPECT_EQ(RunIds(runs), (std::vector<std::string>{"1", "2", "3", "8"}));
     EXPECT_TRUE(mRoot.TempFiles().empty()) << "the listings are removed";
+    const std::vector<std::string> logged = LogLines();
+    EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                            [](const std::string& line) {
+                                return line.find("crontab of root skipped: not a file owned by "
+                                                 "its uid 0") != std::string::npos;
+                            }),
+              1);
 
     std::set<std::string> groups;
     int count = 64;
@@ -246,6 +266,66 @@ TEST_F(MissedTaskScan, DaysTheCalendarLacksAreNotMadeUp) {
     EXPECT_EQ(RunIds(mLauncher->Runs()), (std::vector<std::string>{"3"}));
 }
 
+TEST_F(MissedTaskScan, AnAccountSharingAUidRunsItsTasksAsItself) {
+    // A second name for the test account's uid, with a home of its own, made after it so that
+    // a look-up by the uid finds the test account.
+    const std::string twin = "qorschedtwin2";
+    const std::string twinHome = "/home/" + twin;
+    if (!getpwnam(twin.c_str()))
+        (void)qor_test::RunProgram({"/usr/sbin/useradd", "--non-unique", "--uid",
+                                    std::to_string(mAccount.uid), "--gid",
+                                    std::to_string(mAccount.gid), "--no-create-home", "--home-dir",
+                                    twinHome, "--shell", "/usr/sbin/nologin", twin});
+    const passwd* entry = getpwnam(twin.c_str());
+    ASSERT_TRUE(entry && entry->pw_uid == mAccount.uid) << "cannot create the account " << twin;
+    const std::string home = mRoot.Path() + twinHome;
+    std::filesystem::create_directories(home);
+    ASSERT_EQ(chown(home.c_str(), mAccount.uid, mAccount.gid), 0);
+    WriteCrontab(twin, {{31, 8, 1}});
+
+    ASSERT_EQ(DoCrontabLoop(mEnd, mStart, false), 0);
+    ReapAll();
+    std::vector<LauncherRun> runs = mLauncher->Runs();
+    ASSERT_EQ(RunIds(runs), std::vector<std::string>{"31"});
+    EXPECT_EQ(runs[0].values.at("uid"), std::to_string(mAccount.uid));
+    EXPECT_EQ(runs[0].values.at("cwd"), home);
+    std::set<std::string> environment(runs[0].environment.begin(), runs[0].environment.end());
+    EXPECT_EQ(environment.count("HOME=" + home), 1u);
+    EXPECT_EQ(environment.count("LOGNAME=" + twin), 1u);
+}
+
+TEST_F(MissedTaskScan, AnExpiredAccountRunsNothing) {
+    std::optional<TestAccount> expired =
+        qor_test::EnsureTestAccount("qorschedexpired", "/home/qorschedexpired");
+    ASSERT_TRUE(expired) << "cannot create the account qorschedexpired";
+    ASSERT_EQ(qor_test::RunProgram({"/usr/bin/chage", "-E", "0", expired->name}), 0);
+    // The system's own cron service refuses the account, as cron would refuse its jobs.
+    {
+        QorAccountSession session;
+        std::string why;
+        EXPECT_NE(session.Open(kQorCronPamService, expired->name.c_str(), &why), 0);
+    }
+    std::filesystem::create_directories(QorSystemPath(expired->home));
+    ASSERT_EQ(chown(QorSystemPath(expired->home).c_str(), expired->uid, expired->gid), 0);
+    WriteCrontab(expired->name, {{51, 8, 1}});
+    WriteCrontab(mAccount.name, {{52, 8, 1}});
+
+    ASSERT_EQ(DoCrontabLoop(mEnd, mStart, false), 0);
+    ReapAll();
+    EXPECT_EQ(RunIds(mLauncher->Runs()), std::vector<std::string>{"52"}) << "only the usable one";
+    const std::vector<std::string> logged = LogLines();
+    auto refusal = std::find_if(logged.begin(), logged.end(), [&](const std::string& line) {
+        return line.find("cron refused the account of " + expired->name) != std::string::npos;
+    });
+    ASSERT_NE(refusal, logged.end());
+    EXPECT_NE(refusal->find("expired"), std::string::npos) << *refusal;
+    EXPECT_NE(std::find_if(logged.begin(), refusal,
+                           [](const std::string& line) {
+                               return line.find("Failed to launch child") != std::string::npos;
+                           }),
+              refusal);
+}
+
 TEST_F(MissedTaskScan, RootsCrontabIsListedWithoutNamingTheUser) {
     QorFakeCrontab crontab(std::string("root"));
     QorScopedCrontab useCrontab(&crontab);
@@ -253,13 +333,16 @@ TEST_F(MissedTaskScan, RootsCrontabIsListedWithoutNamingTheUser) {
     crontab.SetTab(mAccount.name, TaskBlock({{22, 8, 40}}));
     WriteFile(mRoot.CrontabFolder() + "/root", "");
     WriteFile(mRoot.CrontabFolder() + "/" + mAccount.name, "");
+    Own(mAccount.name);
 
     const int32_t firstIndex = gTempFileIndex;
     ASSERT_EQ(DoCrontabLoop(mEnd, mStart, false), 0);
     ReapAll();
     EXPECT_EQ(std::set<std::string>(crontab.Commands().begin(), crontab.Commands().end()),
               (std::set<std::string>{"crontab -l", "crontab -l -u " + mAccount.name}));
-    EXPECT_EQ(gTempFileIndex, firstIndex + 2) << "one temporary name per user";
+    // The daemon's listings have names nobody can foresee, and are removed.
+    EXPECT_EQ(gTempFileIndex, firstIndex);
+    EXPECT_TRUE(mRoot.TempFiles().empty());
     std::vector<LauncherRun> runs = mLauncher->Runs();
     ASSERT_EQ(RunIds(runs), (std::vector<std::string>{"21", "22"}));
     for (const LauncherRun& run : runs)

@@ -180,11 +180,11 @@ TEST_F(DaemonMain, ARegistrationThatFailsEndsWith1AndSaysWhy) {
                        "system bus"));
 }
 
-TEST_F(DaemonMain, ServesMessagesUntilTheLoopEnds) {
+TEST_F(DaemonMain, ServesMessagesUntilTheLoopEndsThenFails) {
     std::filesystem::create_directories(mRoot.CrontabFolder());
     mPower.Queue(kIOMessageSystemWillSleep);
     mPower.Queue(kIOMessageSystemWillNotSleep);
-    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Run(), 1) << "the service manager restarts only a daemon that failed";
     EXPECT_EQ(mPower.Registrations(), 1);
     EXPECT_EQ(mPower.Allowed(), (std::vector<intptr_t>{1, 2}));
     EXPECT_TRUE(Logged("sleep cancelled time is: "));

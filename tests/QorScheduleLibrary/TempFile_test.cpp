@@ -3,6 +3,7 @@
 #include "QorScheduleErr.h"
 #include "ScheduleTestSupport.h"
 #include "TempFile.h"
+#include "UserIDs.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,8 @@ TEST(TempFile, IsCreatedNewPassingOverNamesInUseAndRemovedAfterwards) {
     TempRoot root;
     QorFakeCrontab crontab(std::string("tester"));
     QorScopedCrontab use(&crontab);
+    QorFakeUserIDs ids(1000, 1000);
+    QorScopedUserIDs useIds(&ids);
 
     // Someone put a file and a link at the next two names; the link points at a file of theirs.
     char taken[PATH_MAX];
@@ -100,6 +103,37 @@ TEST(TempFile, IsCreatedNewPassingOverNamesInUseAndRemovedAfterwards) {
     ASSERT_EQ(read(fd, content, 4), 4);
     close(fd);
     EXPECT_STREQ(content, "keep");
+}
+
+TEST(TempFile, OfRootHasANameNobodyCanTakeFirst) {
+    TempRoot root;
+    QorFakeCrontab crontab(std::string("root"));
+    QorScopedCrontab use(&crontab);
+    QorFakeUserIDs ids(0, 0);
+    QorScopedUserIDs useIds(&ids);
+    // Another user plants every name the index would give.
+    for (int index = gTempFileIndex; index < gTempFileIndex + 1100; ++index) {
+        char planted[PATH_MAX];
+        ASSERT_TRUE(getTempFilePath(planted, index, sizeof planted));
+        close(open(planted, O_WRONLY | O_CREAT, 0644));
+    }
+    std::string first;
+    {
+        QorTempFile file;
+        ASSERT_EQ(file.Create(), 0);
+        first = file.Path();
+        QorTempFile second;
+        ASSERT_EQ(second.Create(), 0);
+        EXPECT_NE(first, second.Path());
+        std::string prefix = root.TempFolder() + "/qorschedroot";
+        ASSERT_EQ(first.rfind(prefix, 0), 0u) << first;
+        EXPECT_EQ(first.size(), prefix.size() + 6) << first;
+        struct stat info;
+        ASSERT_EQ(lstat(first.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+    }
+    EXPECT_NE(access(first.c_str(), F_OK), 0);
 }
 
 } // namespace

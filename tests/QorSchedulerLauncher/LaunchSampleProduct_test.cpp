@@ -157,10 +157,10 @@ TEST_F(LaunchSampleProduct, AnotherUsersProductCannotBeReached) {
         if (!qor_test::BecomeAccount(nobody, nobody))
             _exit(2);
         LauncherFor<ZQorScheduledTaskLauncher> stranger({"1", mProduct, "Dnsr", "evnt", "clas"});
-        // It sees that the product runs, but may not reach it.
+        // Another user's process is never taken for its product, nor reached.
         bool running = stranger->IsLaunched();
         OSStatus status = stranger->BuildEvent(0);
-        _exit(running && status == kQorLaunchNoTaskAccess ? 0 : 1);
+        _exit(!running && status != noErr ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

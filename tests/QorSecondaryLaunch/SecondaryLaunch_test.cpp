@@ -11,6 +11,8 @@
 #include "ZQorScheduledTaskDescriptor.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kicker_test;
 
@@ -172,6 +174,54 @@ TEST_F(SecondaryLaunch, OnlyFilesDirectlyInTheFolderAreWorkedOff) {
     std::filesystem::remove(mRoot.PendingFolder() + "/empty/inner");
     EXPECT_EQ(QorSecondaryLaunch::SecondaryLaunchMain(), 0);
     EXPECT_FALSE(std::filesystem::exists(mRoot.PendingFolder() + "/empty"));
+}
+
+TEST_F(SecondaryLaunch, WhatAnotherUserCouldHavePlantedIsNeverLaunched) {
+    const std::string line = Line(Target("scan", true, 4711), "clas");
+    const std::string folder = mRoot.PendingFolder();
+    std::filesystem::create_directories(folder);
+    chmod(folder.c_str(), 0777); // anybody could put files in here
+    Pending("qorschedroot00000100.000", line);
+    chmod((folder + "/qorschedroot00000100.000").c_str(), 0666);
+    Pending("qorschedroot00000100.001", line);
+    chmod((folder + "/qorschedroot00000100.001").c_str(), 0620);
+    WriteFile(mRoot.Path() + "/elsewhere", line, 0600);
+    ASSERT_EQ(symlink((mRoot.Path() + "/elsewhere").c_str(),
+                      (folder + "/qorschedroot00000100.002").c_str()),
+              0);
+    ASSERT_EQ(mkfifo((folder + "/qorschedroot00000100.003").c_str(), 0600), 0);
+    int skipped = 2;
+    if (geteuid() == 0) { // another user's own file, private and regular
+        Pending("qorschedroot00000100.004", line);
+        ASSERT_EQ(chown((folder + "/qorschedroot00000100.004").c_str(), 65534, 65534), 0);
+        ++skipped;
+    }
+    EXPECT_EQ(QorSecondaryLaunch::SecondaryLaunchMain(), 0);
+
+    EXPECT_TRUE(mServices.transport.Events().empty());
+    struct stat st;
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    std::vector<std::string> logged = Logged();
+    ASSERT_EQ(logged.size(), size_t(1 + skipped));
+    EXPECT_NE(logged[0].find("was writable by others: made 0700"), std::string::npos);
+    for (size_t i = 1; i < logged.size(); ++i)
+        EXPECT_NE(logged[i].find("skipped: owned by uid"), std::string::npos) << logged[i];
+    // Regular files were removed; a link and a FIFO are never opened.
+    EXPECT_EQ(mRoot.PendingNames(),
+              (std::vector<std::string>{"qorschedroot00000100.002", "qorschedroot00000100.003"}));
+}
+
+TEST_F(SecondaryLaunch, AFolderOfAnotherUserIsNotWorkedOff) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the folder to another user";
+    Pending("qorschedroot00000100.000", Line(Target("scan", true, 4711), "clas"));
+    ASSERT_EQ(chown(mRoot.PendingFolder().c_str(), 65534, 65534), 0);
+    EXPECT_EQ(QorSecondaryLaunch::SecondaryLaunchMain(), 0);
+    EXPECT_TRUE(mServices.transport.Events().empty());
+    EXPECT_EQ(mRoot.PendingNames(), std::vector<std::string>{"qorschedroot00000100.000"});
+    ASSERT_EQ(Logged().size(), 1u);
+    EXPECT_NE(Logged()[0].find("is not owned by uid 0: not used"), std::string::npos);
 }
 
 TEST_F(SecondaryLaunch, ALaunchLeftWhileTheFolderIsWorkedOffIsNotMissed) {

@@ -19,6 +19,8 @@ struct TempRootOptions {
     bool openToOthers = false;
     /// The effective user's home folder, as the account database names it, made under the root.
     bool withHome = false;
+    /// The effective user's runtime folder ("run/user/UID"), as a login session has it.
+    bool withSession = true;
 };
 
 /// A temporary folder made the install and system root for the object's lifetime
@@ -35,6 +37,8 @@ public:
         chmod(TempFolder().c_str(), 01777);
         if (options.withHome && QorAccountHome(geteuid(), &mHome, &mUser))
             std::filesystem::create_directories(mHome);
+        if (options.withSession)
+            MakeRuntimeFolder(geteuid(), getegid());
     }
     ~TempRoot() {
         std::error_code ignored;
@@ -49,6 +53,21 @@ public:
     /// The effective user's account name (with withHome only).
     const std::string& User() const { return mUser; }
     std::string TempFolder() const { return mPath + "/tmp"; }
+    std::string RuntimeFolder(uid_t uid) const { return mPath + "/run/user/" + std::to_string(uid); }
+
+    /// The runtime folder of uid under the root, owned by it with mode 0700, as the login
+    /// manager makes it for a session (another uid than the caller's needs root).
+    std::string MakeRuntimeFolder(uid_t uid, gid_t gid) const {
+        std::string folder = RuntimeFolder(uid);
+        std::filesystem::create_directories(mPath + "/run/user");
+        chmod((mPath + "/run").c_str(), 0755);
+        chmod((mPath + "/run/user").c_str(), 0755);
+        mkdir(folder.c_str(), 0700);
+        chmod(folder.c_str(), 0700);
+        if (uid != geteuid())
+            (void)!chown(folder.c_str(), uid, gid);
+        return folder;
+    }
     std::string CrontabFolder() const { return mPath + "/var/spool/cron/crontabs"; }
 
     /// The names of the files left in the root's "tmp".

@@ -21,25 +21,35 @@ long long NowMs() {
     return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
 }
 
-bool MakeAddress(const std::string& path, sockaddr_un* address) {
-    memset(address, 0, sizeof *address);
-    address->sun_family = AF_UNIX;
-    if (path.size() >= sizeof address->sun_path)
-        return false;
-    memcpy(address->sun_path, path.c_str(), path.size() + 1);
-    return true;
-}
+// The socket address for path, with the folder descriptor a long path needs for as long as the
+// address is used.
+class Address {
+public:
+    explicit Address(const std::string& path) { mValid = QorSocketAddress(path, &mAddress, &mFd); }
+    ~Address() {
+        if (mFd >= 0)
+            close(mFd);
+    }
+    Address(const Address&) = delete;
+    Address& operator=(const Address&) = delete;
+    bool Valid() const { return mValid; }
+    const sockaddr* Get() const { return reinterpret_cast<const sockaddr*>(&mAddress); }
+
+private:
+    sockaddr_un mAddress;
+    int mFd = -1;
+    bool mValid = false;
+};
 
 // A socket left at path by a process that is gone refuses connections.
 bool IsStaleSocket(const std::string& path) {
-    sockaddr_un address;
-    if (!MakeAddress(path, &address))
+    Address address(path);
+    if (!address.Valid())
         return false;
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return false;
-    bool stale = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 &&
-                 errno == ECONNREFUSED;
+    bool stale = connect(fd, address.Get(), sizeof(sockaddr_un)) != 0 && errno == ECONNREFUSED;
     close(fd);
     return stale;
 }
@@ -86,15 +96,15 @@ OSErr QorEventReceiver::Bind(const std::string& name) {
     // The socket listens under a hidden name first and is then linked in under its own, so a
     // sender that sees the name (a look-up, or a wait for the name to appear) can connect.
     std::string hidden = QorPortPath(geteuid(), "." + name + "." + std::to_string(getpid()));
-    sockaddr_un address, named;
-    if (!MakeAddress(hidden, &address) || !MakeAddress(path, &named))
+    Address address(hidden);
+    if (!address.Valid())
         return ioErr;
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return ioErr;
     (void)unlink(hidden.c_str()); // left by an earlier process with this ID
     struct stat st;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+    if (::bind(fd, address.Get(), sizeof(sockaddr_un)) != 0 ||
         listen(fd, 16) != 0 || lstat(hidden.c_str(), &st) != 0) {
         close(fd);
         (void)unlink(hidden.c_str());

@@ -64,21 +64,22 @@ public:
         OSStatus status = TargetOf(event, &uid, &name);
         if (status)
             return status;
-        if (QorCheckPortFolder(uid) != QorPortFolderState::kReady)
+        std::string path = QorFindPort(uid, name);
+        sockaddr_un address;
+        int folderFd = -1;
+        if (path.empty() || !QorSocketAddress(path, &address, &folderFd))
             return procNotFound;
-        std::string path = QorPortPath(uid, name);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        if (path.size() >= sizeof address.sun_path)
-            return procNotFound;
-        memcpy(address.sun_path, path.c_str(), path.size() + 1);
 
         // Non-blocking connect: a receiver whose backlog is full refuses at once (and the
         // sender tries again later) instead of holding the sender.
         int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        bool connected =
+            fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        if (folderFd >= 0)
+            close(folderFd);
         if (fd < 0)
             return ioErr;
-        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        if (!connected) {
             close(fd);
             return procNotFound;
         }

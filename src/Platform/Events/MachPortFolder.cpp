@@ -4,34 +4,51 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+constexpr char kPortsName[] = "ports";
+
+std::string Parent(const std::string& path) {
+    return path.substr(0, path.rfind('/'));
+}
+
+} // namespace
+
+std::vector<std::string> QorPortFolderPaths(uid_t uid) {
+    std::vector<std::string> folders = QorUserPrivateFolders(uid);
+    for (std::string& folder : folders)
+        folder += std::string("/") + kPortsName;
+    return folders;
+}
+
 std::string QorPortFolderPath(uid_t uid) {
-    return QorSystemPath("/tmp") + "/qorsched-ports-" + std::to_string(uid);
+    std::vector<std::string> folders = QorPortFolderPaths(uid);
+    return folders.empty() ? std::string() : folders.front();
+}
+
+QorPortFolderState QorCheckPortFolder(const std::string& folder, uid_t uid) {
+    if (folder.empty())
+        return QorPortFolderState::kMissing;
+    QorPortFolderState parent = QorCheckPrivateFolder(Parent(folder), uid);
+    if (parent != QorPortFolderState::kReady)
+        return parent;
+    return QorCheckPrivateFolder(folder, uid);
 }
 
 QorPortFolderState QorCheckPortFolder(uid_t uid) {
-    struct stat st;
-    if (lstat(QorPortFolderPath(uid).c_str(), &st) != 0)
-        return errno == ENOENT ? QorPortFolderState::kMissing : QorPortFolderState::kUnsafe;
-    if (!S_ISDIR(st.st_mode) || st.st_uid != uid || (st.st_mode & 07777) != 0700)
-        return QorPortFolderState::kUnsafe;
-    return QorPortFolderState::kReady;
+    return QorCheckPortFolder(QorPortFolderPath(uid), uid);
 }
 
 OSErr QorPreparePortFolder() {
-    uid_t uid = geteuid();
-    std::string folder = QorPortFolderPath(uid);
-    if (mkdir(folder.c_str(), 0700) == 0) {
-        // The umask may have taken bits away; the check below wants exactly 0700. The folder
-        // is ours and new, so nobody else can have swapped it in between.
-        if (chmod(folder.c_str(), 0700) != 0)
-            return ioErr;
-    } else if (errno != EEXIST) {
-        return ioErr;
-    }
-    return QorCheckPortFolder(uid) == QorPortFolderState::kReady ? noErr : permErr;
+    std::string folder;
+    int error = QorPrepareOwnPrivateFolder(kPortsName, &folder);
+    return error == 0 ? noErr : error == EACCES ? permErr : ioErr;
 }
 
 bool QorIsValidPortName(const std::string& name) {
@@ -66,4 +83,39 @@ std::string QorSignaturePortName(OSType creator) {
 
 std::string QorPortPath(uid_t uid, const std::string& name) {
     return QorPortFolderPath(uid) + "/" + name;
+}
+
+std::string QorFindPort(uid_t uid, const std::string& name) {
+    for (const std::string& folder : QorPortFolderPaths(uid)) {
+        if (QorCheckPortFolder(folder, uid) != QorPortFolderState::kReady)
+            continue;
+        std::string path = folder + "/" + name;
+        struct stat st;
+        if (lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
+            return path;
+    }
+    return "";
+}
+
+bool QorSocketAddress(const std::string& path, sockaddr_un* address, int* outFolderFd) {
+    *outFolderFd = -1;
+    memset(address, 0, sizeof *address);
+    address->sun_family = AF_UNIX;
+    std::string reachable = path;
+    if (path.size() >= sizeof address->sun_path) {
+        size_t slash = path.rfind('/');
+        if (slash == std::string::npos || slash == 0)
+            return false;
+        int fd = open(path.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        reachable = "/proc/self/fd/" + std::to_string(fd) + path.substr(slash);
+        if (reachable.size() >= sizeof address->sun_path) {
+            close(fd);
+            return false;
+        }
+        *outFolderFd = fd;
+    }
+    memcpy(address->sun_path, reachable.c_str(), reachable.size() + 1);
+    return true;
 }

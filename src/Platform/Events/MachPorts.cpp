@@ -93,10 +93,7 @@ public:
         if (!bootstrap || !QorIsValidPortName(serviceName))
             return KERN_INVALID_ARGUMENT;
         uid_t uid = bootstrap->uid;
-        if (QorCheckPortFolder(uid) != QorPortFolderState::kReady)
-            return BOOTSTRAP_UNKNOWN_SERVICE;
-        struct stat st;
-        if (lstat(QorPortPath(uid, serviceName).c_str(), &st) != 0 || !S_ISSOCK(st.st_mode))
+        if (QorFindPort(uid, serviceName).empty())
             return BOOTSTRAP_UNKNOWN_SERVICE;
         *servicePort = HandleFor({Kind::kPort, uid, 0, serviceName});
         return *servicePort ? KERN_SUCCESS : KERN_FAILURE;
@@ -107,22 +104,25 @@ public:
         // On a test's clock the wait is that clock's to count.
         const Handle* bootstrap = Lookup(bootstrapPort, Kind::kBootstrap);
         if (!QorUsingRealClock() || !bootstrap || !serviceName ||
-            !QorIsValidPortName(serviceName) ||
-            QorCheckPortFolder(bootstrap->uid) != QorPortFolderState::kReady)
+            !QorIsValidPortName(serviceName))
             return QorPortService::WaitForRegistration(bootstrapPort, serviceName, seconds);
         int watcher = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
         if (watcher < 0)
             return QorPortService::WaitForRegistration(bootstrapPort, serviceName, seconds);
-        bool registered = false;
         // A receiver links its socket into the folder under its name once it listens, so
-        // the name's appearance means the port can be reached.
-        if (inotify_add_watch(watcher, QorPortFolderPath(bootstrap->uid).c_str(),
-                              IN_CREATE | IN_MOVED_TO | IN_ONLYDIR) < 0) {
+        // the name's appearance means the port can be reached; it may do so in any of the
+        // user's port folders that is there.
+        int watched = 0;
+        for (const std::string& folder : QorPortFolderPaths(bootstrap->uid))
+            if (QorCheckPortFolder(folder, bootstrap->uid) == QorPortFolderState::kReady &&
+                inotify_add_watch(watcher, folder.c_str(), IN_CREATE | IN_MOVED_TO | IN_ONLYDIR) >=
+                    0)
+                ++watched;
+        if (watched == 0) {
             close(watcher);
             return QorPortService::WaitForRegistration(bootstrapPort, serviceName, seconds);
         }
-        struct stat st;
-        registered = lstat(QorPortPath(bootstrap->uid, serviceName).c_str(), &st) == 0;
+        bool registered = !QorFindPort(bootstrap->uid, serviceName).empty();
         using Clock = std::chrono::steady_clock;
         const Clock::time_point deadline = Clock::now() + std::chrono::seconds(seconds);
         while (!registered) {

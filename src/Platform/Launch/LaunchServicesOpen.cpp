@@ -4,6 +4,7 @@
 #include "Bundles.h"
 #include "ConsoleUserEnvironment.h"
 #include "InstallRoot.h"
+#include "PrivateFolder.h"
 #include "ProcessTable.h"
 #include "Spawn.h"
 
@@ -27,18 +28,12 @@ std::string Resolved(const std::string& path) {
     return realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
 }
 
-// The calling user's launch folder, made 0700 when missing and trusted only when it is a real
-// folder of that user that nobody else can enter: "" otherwise.
+// The calling user's launch folder, "launch" in the user's private folder (see
+// PrivateFolder.h), made 0700 when missing and trusted only when it is a real folder of that
+// user that nobody else can enter: "" otherwise.
 std::string LaunchFolder() {
-    uid_t uid = geteuid();
-    std::string folder = QorSystemPath("/tmp") + "/qorsched-launch-" + std::to_string(uid);
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return "";
-    struct stat st;
-    if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != uid ||
-        (st.st_mode & 07777) != 0700)
-        return "";
-    return folder;
+    std::string folder;
+    return QorPrepareOwnPrivateFolder("launch", &folder) == 0 ? folder : std::string();
 }
 
 // 64-bit FNV-1a: a short fixed-length file name for any application path.

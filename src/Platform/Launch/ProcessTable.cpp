@@ -157,14 +157,13 @@ bool QorReadProcessInfo(pid_t pid, QorProcessInfo* info) {
 }
 
 pid_t QorChooseProcess(const std::vector<QorProcessInfo>& candidates, const std::string& name,
-                       uid_t preferredUid) {
+                       uid_t uid) {
+    // Any user may give a process any name: only the caller's own processes are the product.
     const QorProcessInfo* best = nullptr;
     for (const QorProcessInfo& process : candidates) {
-        if (!Matches(process, name))
+        if (process.uid != uid || !Matches(process, name))
             continue;
-        bool own = process.uid == preferredUid;
-        bool bestOwn = best && best->uid == preferredUid;
-        if (!best || (own && !bestOwn) || (own == bestOwn && process.pid < best->pid))
+        if (!best || process.pid < best->pid)
             best = &process;
     }
     return best ? best->pid : -1;

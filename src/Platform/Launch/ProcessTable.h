@@ -14,7 +14,8 @@
 // exactly; one of 15 bytes or more (which the kernel may have cut) must match the command name
 // in its first 15 bytes and the file name of the executable or of one of the first three
 // arguments (a script's path follows its interpreter). Zombies do not
-// count. Among the matches a process of the caller's effective uid wins, then the lowest ID.
+// count. Only processes of the caller's effective uid count (another user may name a process
+// anything); among the matches the lowest ID wins.
 
 /// Longest command name the kernel keeps.
 constexpr size_t kQorCommandNameMax = 15;
@@ -46,9 +47,9 @@ using QorScopedProcessTable =
 /// there is none.
 pid_t QorFindPIDForName(const char* path);
 
-/// The rule above over a list of candidates, for a file name and a preferred uid.
+/// The rule above over a list of candidates, for a file name and the processes of uid.
 pid_t QorChooseProcess(const std::vector<QorProcessInfo>& candidates, const std::string& name,
-                       uid_t preferredUid);
+                       uid_t uid);
 
 /// The entries of a NUL-separated /proc file (cmdline, environ), the first maxEntries at most.
 std::vector<std::string> QorNulSeparatedEntries(const std::string& content,
