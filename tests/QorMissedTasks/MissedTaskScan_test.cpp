@@ -7,13 +7,13 @@
 #include "SystemLog.h"
 #include "TempFile.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <algorithm>
 #include <grp.h>
-#include <pwd.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <set>
 #include <sys/wait.h>
 
