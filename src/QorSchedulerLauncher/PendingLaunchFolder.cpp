@@ -120,8 +120,7 @@ int OpenPendingFolder(const char* path) {
     }
     if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
         if (fchmod(fd, 0700) != 0) {
-            QorSyslog(LOG_ERR, "pending-launch folder %s is writable by others: not used\n",
-                      path);
+            QorSyslog(LOG_ERR, "pending-launch folder %s is writable by others: not used\n", path);
             close(fd);
             return -1;
         }

@@ -53,9 +53,7 @@ protected:
     }
 
     std::string AsVictim(const std::function<std::string()>& step) { return As(mVictim, step); }
-    std::string AsAttacker(const std::function<std::string()>& step) {
-        return As(mAttacker, step);
-    }
+    std::string AsAttacker(const std::function<std::string()>& step) { return As(mAttacker, step); }
     static std::string As(const TestAccount& account, const std::function<std::string()>& step) {
         return InChild([&] {
             if (!BecomeAccount(account.uid, account.gid))
@@ -121,8 +119,8 @@ TEST_F(Attacks, APendingLaunchPlantedByTheAttackerNeverRuns) {
     const std::string program = AttackersProgram();
     std::string folder;
     ASSERT_EQ(AsVictim([&] {
-                  std::string preferences = QorFindFolderPath(kUserDomain, kPreferencesFolderType,
-                                                              true);
+                  std::string preferences =
+                      QorFindFolderPath(kUserDomain, kPreferencesFolderType, true);
                   if (preferences.empty())
                       return std::string("no preferences folder");
                   std::string pending = preferences + "/com.qorvanix.qorsched";
@@ -157,8 +155,7 @@ TEST_F(Attacks, APendingLaunchPlantedByTheAttackerNeverRuns) {
     ASSERT_EQ(stat(folder.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0700u);
     std::string log = qor_test::ReadFile(mLog);
-    EXPECT_NE(log.find("skipped: owned by uid " + std::to_string(mAttacker.uid)),
-              std::string::npos)
+    EXPECT_NE(log.find("skipped: owned by uid " + std::to_string(mAttacker.uid)), std::string::npos)
         << log;
 }
 

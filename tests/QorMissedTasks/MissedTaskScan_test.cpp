@@ -11,13 +11,13 @@
 #include "TempFile.h"
 #include "ZQorScheduledTaskDescriptor.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <algorithm>
 #include <grp.h>
-#include <pwd.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <set>
 #include <sys/wait.h>
 

@@ -53,7 +53,9 @@ public:
     /// The effective user's account name (with withHome only).
     const std::string& User() const { return mUser; }
     std::string TempFolder() const { return mPath + "/tmp"; }
-    std::string RuntimeFolder(uid_t uid) const { return mPath + "/run/user/" + std::to_string(uid); }
+    std::string RuntimeFolder(uid_t uid) const {
+        return mPath + "/run/user/" + std::to_string(uid);
+    }
 
     /// The runtime folder of uid under the root, owned by it with mode 0700, as the login
     /// manager makes it for a session (another uid than the caller's needs root).

@@ -104,8 +104,8 @@ OSErr QorEventReceiver::Bind(const std::string& name) {
         return ioErr;
     (void)unlink(hidden.c_str()); // left by an earlier process with this ID
     struct stat st;
-    if (::bind(fd, address.Get(), sizeof(sockaddr_un)) != 0 ||
-        listen(fd, 16) != 0 || lstat(hidden.c_str(), &st) != 0) {
+    if (::bind(fd, address.Get(), sizeof(sockaddr_un)) != 0 || listen(fd, 16) != 0 ||
+        lstat(hidden.c_str(), &st) != 0) {
         close(fd);
         (void)unlink(hidden.c_str());
         return ioErr;

@@ -103,8 +103,7 @@ public:
                              unsigned seconds) override {
         // On a test's clock the wait is that clock's to count.
         const Handle* bootstrap = Lookup(bootstrapPort, Kind::kBootstrap);
-        if (!QorUsingRealClock() || !bootstrap || !serviceName ||
-            !QorIsValidPortName(serviceName))
+        if (!QorUsingRealClock() || !bootstrap || !serviceName || !QorIsValidPortName(serviceName))
             return QorPortService::WaitForRegistration(bootstrapPort, serviceName, seconds);
         int watcher = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
         if (watcher < 0)
