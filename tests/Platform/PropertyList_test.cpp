@@ -181,6 +181,7 @@ TEST(PropertyList, ValuesTheFormsCannotCarryAreNeverWrittenChanged) {
     } cases[] = {
         {"NaN date", QorPropertyList::Date(std::nan(""))},
         {"huge date", QorPropertyList::Date(1e300)},
+        {"fraction before 2001", QorPropertyList::Date(-0.5)},
         {"string with NUL", QorPropertyList::String(std::string("a\0b", 3))},
         {"invalid UTF-8", QorPropertyList::String("\xD2")},
     };
@@ -197,7 +198,8 @@ TEST(PropertyList, ValuesTheFormsCannotCarryAreNeverWrittenChanged) {
     // What can be carried comes back exactly.
     QorPropertyList good;
     good.Set("Sch\xC3\xA9ma", QorPropertyList::String("\xF0\x9F\x98\x80"));
-    good.Set("When", QorPropertyList::Date(-1000000000.25));
+    good.Set("When", QorPropertyList::Date(1000000000.25));
+    good.Set("Before", QorPropertyList::Date(-1000000000));
     for (const std::string& bytes : {good.ToBinary(), good.ToXML()}) {
         QorPropertyList back;
         ASSERT_TRUE(QorPropertyList::FromBytes(bytes.data(), bytes.size(), &back));

@@ -148,8 +148,10 @@ bool IsCleanText(const std::string& text) {
 // property-list epoch lies 978307200 seconds after the Unix one: beyond that the library's
 // arithmetic overflows.
 bool IsWritableDate(double seconds) {
+    // It also mixes up the signs of a date before 2001 that has a fraction of a second.
     constexpr double kLimit = double(INT32_MAX) - 978307200.0 - 1.0;
-    return std::isfinite(seconds) && std::fabs(std::trunc(seconds)) < kLimit;
+    return std::isfinite(seconds) && std::fabs(std::trunc(seconds)) < kLimit &&
+           (seconds >= 0 || seconds == std::trunc(seconds));
 }
 
 plist_t ToNode(const QorPropertyList& value) {
