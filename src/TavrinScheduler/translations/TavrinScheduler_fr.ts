@@ -628,6 +628,148 @@
     </message>
 </context>
 <context>
+    <name>SCLastLaunch</name>
+    <message>
+        <source>Delivered to %1</source>
+        <translation>Remis à %1</translation>
+    </message>
+    <message>
+        <source>The task&apos;s launch arguments were refused (error %1)</source>
+        <translation>Les arguments de lancement de la tâche ont été refusés (erreur %1)</translation>
+    </message>
+    <message>
+        <source>The task names no program to start (error %1)</source>
+        <translation>La tâche ne désigne aucun programme à démarrer (erreur %1)</translation>
+    </message>
+    <message>
+        <source>%1 was still being started by an earlier launch (error %2)</source>
+        <translation>%1 était encore en cours de démarrage par un lancement précédent (erreur %2)</translation>
+    </message>
+    <message>
+        <source>%1 could not be reached: your event folder is unusable (error %2)</source>
+        <translation>%1 n'a pas pu être joint : votre dossier d'événements est inutilisable (erreur %2)</translation>
+    </message>
+    <message>
+        <source>%1 was started but did not answer in time (error %2)</source>
+        <translation>%1 a été démarré mais n'a pas répondu à temps (erreur %2)</translation>
+    </message>
+    <message>
+        <source>%1 stopped before it could take the task (error %2)</source>
+        <translation>%1 s'est arrêté avant de pouvoir prendre la tâche (erreur %2)</translation>
+    </message>
+    <message>
+        <source>The launch could not be kept for your next login (error %1)</source>
+        <translation>Le lancement n'a pas pu être conservé pour votre prochaine connexion (erreur %1)</translation>
+    </message>
+    <message>
+        <source>The launch could not be kept for your next login without changing it (error %1)</source>
+        <translation>Le lancement n'a pas pu être conservé pour votre prochaine connexion sans le modifier (erreur %1)</translation>
+    </message>
+    <message>
+        <source>%1 is not installed (error %2)</source>
+        <translation>%1 n'est pas installé (erreur %2)</translation>
+    </message>
+    <message>
+        <source>%1 could not be reached (error %2)</source>
+        <translation>%1 n'a pas pu être joint (erreur %2)</translation>
+    </message>
+    <message>
+        <source>There was not enough memory to start %1 (error %2)</source>
+        <translation>La mémoire était insuffisante pour démarrer %1 (erreur %2)</translation>
+    </message>
+    <message>
+        <source>%1 is not a program that can be started (error %2)</source>
+        <translation>%1 n'est pas un programme qui peut être démarré (erreur %2)</translation>
+    </message>
+    <message>
+        <source>%1 may not be run by you (error %2)</source>
+        <translation>%1 ne peut pas être exécuté par vous (erreur %2)</translation>
+    </message>
+    <message>
+        <source>%1 could not be started (error %2)</source>
+        <translation>%1 n'a pas pu être démarré (erreur %2)</translation>
+    </message>
+    <message>
+        <source>The task&apos;s program</source>
+        <translation>Le programme de la tâche</translation>
+    </message>
+    <message>
+        <source>Waiting for your next login</source>
+        <translation>En attente de votre prochaine connexion</translation>
+    </message>
+    <message>
+        <source>Being started in your session</source>
+        <translation>En cours de démarrage dans votre session</translation>
+    </message>
+    <message>
+        <source>Started, no result yet</source>
+        <translation>Démarré, pas encore de résultat</translation>
+    </message>
+    <message>
+        <source>Started by cron</source>
+        <translation>Démarré par cron</translation>
+    </message>
+    <message>
+        <source>Made up after the computer was off or asleep</source>
+        <translation>Rattrapé après l'arrêt ou la veille de l'ordinateur</translation>
+    </message>
+    <message>
+        <source>Run with qorsched fire</source>
+        <translation>Exécuté avec qorsched fire</translation>
+    </message>
+    <message>
+        <source>Performed at your login</source>
+        <translation>Effectué à votre connexion</translation>
+    </message>
+    <message>
+        <source>Run from Tavrin Scheduler</source>
+        <translation>Exécuté depuis Tavrin Scheduler</translation>
+    </message>
+</context>
+<context>
+    <name>SCLaunchCommands</name>
+    <message>
+        <source>The task has no launch descriptor.</source>
+        <translation>La tâche n'a pas de descripteur de lancement.</translation>
+    </message>
+    <message>
+        <source>Your user ID has no account with a home folder.</source>
+        <translation>Votre identifiant d'utilisateur n'a pas de compte avec un dossier personnel.</translation>
+    </message>
+    <message>
+        <source>The launcher&apos;s arguments could not be built.</source>
+        <translation>Les arguments du lanceur n'ont pas pu être construits.</translation>
+    </message>
+    <message>
+        <source>Run Now</source>
+        <translation>Exécuter maintenant</translation>
+    </message>
+    <message>
+        <source>Launch Notifications</source>
+        <translation>Notifications de lancement</translation>
+    </message>
+    <message>
+        <source>Ctrl+R</source>
+        <translation>Ctrl+R</translation>
+    </message>
+    <message>
+        <source>Runs the selected task now, as it runs at its time.</source>
+        <translation>Exécute maintenant la tâche sélectionnée, comme à son heure.</translation>
+    </message>
+    <message>
+        <source>Shows a desktop notification when a task could not run or waits for your next login.</source>
+        <translation>Affiche une notification de bureau quand une tâche n'a pas pu s'exécuter ou attend votre prochaine connexion.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be run.</source>
+        <translation>« %1 » n'a pas pu être exécutée.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>SCMainWindowController</name>
     <message>
         <source>Toolbar</source>
@@ -872,6 +1014,10 @@
     <message>
         <source>Space switches the task on or off.</source>
         <translation>Espace active ou désactive la tâche.</translation>
+    </message>
+    <message>
+        <source>Last Launch</source>
+        <translation>Dernier lancement</translation>
     </message>
 </context>
 <context>
