@@ -421,21 +421,27 @@ namespace {
 
 // One command with its arguments, for the effective user.
 int RunCommand(const std::vector<std::string>& words, FILE* out, FILE* err) {
-    if (words.empty()) {
+    // --json may stand anywhere on the line of list and history; export reads its own options.
+    const bool json = std::find(words.begin(), words.end(), "--json") != words.end();
+    std::vector<std::string> plain = words;
+    std::erase(plain, std::string("--json"));
+    if (plain.empty()) {
         PrintUsage(err);
         return kQorSchedExitUsage;
     }
-    const Command* command = FindCommand(words[0].c_str());
+    const Command* command = FindCommand(plain[0].c_str());
     if (!command) {
         fprintf(err, _("qorsched: unknown command \"%s\"\nTry \"qorsched --help\".\n"),
-                QorDisplayText(words[0]).c_str());
+                QorDisplayText(plain[0]).c_str());
         return kQorSchedExitUsage;
     }
-    std::vector<std::string> args(words.begin() + 1, words.end());
-    // --json may stand anywhere after list or history (export reads its own options).
-    bool json = false;
-    if (command->run == List || command->run == History)
-        json = std::erase(args, std::string("--json")) != 0;
+    std::vector<std::string> args(plain.begin() + 1, plain.end());
+    if (json && command->run == QorSchedExport) {
+        args.push_back("--json");
+    } else if (json && command->run != List && command->run != History) {
+        fprintf(err, "%s", _("qorsched: --json is for list and history only\n"));
+        return kQorSchedExitUsage;
+    }
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h") &&
         strcmp(command->name, "help") != 0) {
         if (command->usage)
