@@ -383,12 +383,12 @@ int Fire(const Context& context) {
     const std::string name = QorDisplayText(GetTaskNamePtr(task));
     const bool enabled = GetTaskEnabled(task) != 0;
     QorTaskRun run;
-    std::string why;
-    const bool prepared = QorPrepareTaskRun(task, &run, &why);
+    const QorTaskRunStatus prepared =
+        QorPrepareTaskRun(task, QorLaunchStarter::kQorschedFire, &run);
     (void)CloseCrontabTasks(block); // nothing was changed, so nothing is written
-    if (!prepared) {
+    if (prepared != QorTaskRunStatus::kReady) {
         fprintf(context.err, _("qorsched: cannot fire task %u, \"%s\": %s\n"), position,
-                name.c_str(), why.c_str());
+                name.c_str(), QorTaskRunStatusText(prepared));
         return kQorSchedExitFire;
     }
 

@@ -1,42 +1,23 @@
 #include "TaskFire.h"
 
-#include "LaunchJournal.h"
 #include "QorSchedText.h"
 #include "Spawn.h"
-#include "TaskOwner.h"
-#include "ZQorScheduledTask.h"
-#include "ZQorScheduledTaskExec.h"
 
 #include <cerrno>
 #include <unistd.h>
 
-bool QorPrepareTaskRun(ZQorScheduledTask* task, QorTaskRun* outRun, std::string* outWhy) {
-    if (!task || !task->GetTaskDescriptor()) {
-        *outWhy = _("the task has no launch descriptor");
-        return false;
+const char* QorTaskRunStatusText(QorTaskRunStatus status) {
+    switch (status) {
+    case QorTaskRunStatus::kReady:
+        break;
+    case QorTaskRunStatus::kNoLaunchDescriptor:
+        return _("the task has no launch descriptor");
+    case QorTaskRunStatus::kNoAccount:
+        return _("your user ID has no account with a home folder");
+    case QorTaskRunStatus::kNoLauncherArguments:
+        return _("the launcher's arguments could not be built");
     }
-    QorTaskOwner owner;
-    if (!QorLookUpTaskOwner(geteuid(), &owner)) {
-        *outWhy = _("your user ID has no account with a home folder");
-        return false;
-    }
-    ZQorScheduledTaskExec* exec = QorNewTaskExec(task, getpid());
-    const int count = exec->CreateExecArgs();
-    QorTaskRun run;
-    for (int i = 0; i + 1 < count; ++i)
-        run.argv.emplace_back(exec->mExecArgs[i]);
-    exec->Release();
-    if (run.argv.empty()) {
-        *outWhy = _("the launcher's arguments could not be built");
-        return false;
-    }
-    run.environment = QorTaskEnvironment(owner);
-    // The launcher notes in the journal who started it.
-    run.environment.push_back(std::string(kQorLaunchStarterVariable) + "=" +
-                              QorLaunchStarterName(QorLaunchStarter::kQorschedFire));
-    run.workingFolder = owner.home;
-    *outRun = std::move(run);
-    return true;
+    return "";
 }
 
 int QorRunTask(const QorTaskRun& run, int* outExitStatus) {

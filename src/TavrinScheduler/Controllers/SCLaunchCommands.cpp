@@ -1,53 +1,40 @@
 #include "SCLaunchCommands.h"
 
-#include "LaunchJournal.h"
 #include "LaunchResult.h"
 #include "PreferencesArguments.h"
 #include "SCSheet.h"
 #include "SCTaskDataModel.h"
-#include "TaskOwner.h"
-#include "ZQorScheduledTask.h"
-#include "ZQorScheduledTaskExec.h"
+#include "TaskRunNow.h"
 
 #include <QAction>
 #include <QFile>
 #include <QProcess>
 #include <QWidget>
 
-#include <unistd.h>
-
 bool SCPrepareTaskRun(ZQorScheduledTask* task, SCTaskRun* outRun, QString* outWhy) {
-    if (!task || !task->GetTaskDescriptor()) {
+    QorTaskRun prepared;
+    switch (QorPrepareTaskRun(task, QorLaunchStarter::kApplication, &prepared)) {
+    case QorTaskRunStatus::kReady:
+        break;
+    case QorTaskRunStatus::kNoLaunchDescriptor:
         *outWhy = SCLaunchCommands::tr("The task has no launch descriptor.");
         return false;
-    }
-    QorTaskOwner owner;
-    if (!QorLookUpTaskOwner(geteuid(), &owner)) {
+    case QorTaskRunStatus::kNoAccount:
         *outWhy = SCLaunchCommands::tr("Your user ID has no account with a home folder.");
         return false;
-    }
-    ZQorScheduledTaskExec* exec = QorNewTaskExec(task, getpid());
-    const int count = exec->CreateExecArgs();
-    QStringList argv;
-    for (int i = 0; i + 1 < count; ++i) {
-        argv << QFile::decodeName(exec->mExecArgs[i]);
-    }
-    exec->Release();
-    if (argv.isEmpty()) {
+    case QorTaskRunStatus::kNoLauncherArguments:
         *outWhy = SCLaunchCommands::tr("The launcher's arguments could not be built.");
         return false;
     }
     SCTaskRun run;
-    run.program = argv.takeFirst();
-    run.arguments = argv;
-    for (const std::string& entry : QorTaskEnvironment(owner)) {
+    run.program = QFile::decodeName(prepared.argv.front().c_str());
+    for (size_t i = 1; i < prepared.argv.size(); ++i) {
+        run.arguments << QFile::decodeName(prepared.argv[i].c_str());
+    }
+    for (const std::string& entry : prepared.environment) {
         run.environment << QString::fromStdString(entry);
     }
-    // The journal tells this launch from cron's.
-    run.environment << QStringLiteral("%1=%2").arg(
-        QLatin1String(kQorLaunchStarterVariable),
-        QLatin1String(QorLaunchStarterName(QorLaunchStarter::kApplication)));
-    run.workingFolder = QString::fromStdString(owner.home);
+    run.workingFolder = QString::fromStdString(prepared.workingFolder);
     *outRun = std::move(run);
     return true;
 }
