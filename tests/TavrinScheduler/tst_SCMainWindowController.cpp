@@ -1,4 +1,5 @@
 #include "SCAppTestSupport.h"
+#include "SCLocalization.h"
 #include "SCTableColumns.h"
 #include "SCTestMain.h"
 
@@ -73,6 +74,8 @@ private slots:
     void sortArrowAgreesWithTheRowsAfterARestart_data();
     void sortArrowAgreesWithTheRowsAfterARestart();
     void sheetsAreWideEnoughToRead();
+    void columnTitlesAreNotCut_data();
+    void columnTitlesAreNotCut();
 };
 
 void tst_SCMainWindowController::toolbarHoldsTheInstalledProducts_data() {
@@ -441,6 +444,33 @@ void tst_SCMainWindowController::sheetsAreWideEnoughToRead() {
     sheet->reject(); // Escape: "Don't Reset"
     settle();
     QVERIFY(!SCOpenSheet(&window));
+}
+
+void tst_SCMainWindowController::columnTitlesAreNotCut_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany);
+    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France);
+}
+
+void tst_SCMainWindowController::columnTitlesAreNotCut() {
+    QFETCH(QLocale, locale);
+    SCInstallTranslators(locale);
+    TaskTestRoot root;
+    root.installProducts(kAllProducts);
+    SCMainWindowController window;
+    window.show();
+    QHeaderView* header = window.taskTable()->horizontalHeader();
+    // The last column stretches to the table's edge; the others start at fixed widths.
+    for (int column = 0; column + 1 < header->count(); ++column) {
+        const QString title = header->model()->headerData(column, Qt::Horizontal).toString();
+        QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column),
+                 qPrintable(QStringLiteral("%1: %2 < %3")
+                                .arg(title)
+                                .arg(header->sectionSize(column))
+                                .arg(header->sectionSizeHint(column))));
+    }
+    SCRemoveTranslators();
 }
 
 SC_TEST_MAIN(tst_SCMainWindowController)

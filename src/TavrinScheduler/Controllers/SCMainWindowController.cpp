@@ -390,9 +390,15 @@ void SCMainWindowController::restoreTableColumns() {
     // As wide as its title needs in the language shown.
     header->resizeSection(kSCEnabledColumn,
                           std::max(34, header->sectionSizeHint(kSCEnabledColumn)));
-    header->resizeSection(kSCNameColumn, 190);
-    header->resizeSection(kSCTaskNameColumn, 230);
-    header->resizeSection(kSCFrequencyColumn, 100);
+    // The other columns start at their usual widths, but never narrower than their titles in
+    // the language shown (some translations are longer than the English ones).
+    const auto startWidth = [header](int column, int width) {
+        header->resizeSection(column, std::max(width, header->sectionSizeHint(column)));
+    };
+    startWidth(kSCNameColumn, 190);
+    startWidth(kSCTaskNameColumn, 230);
+    startWidth(kSCFrequencyColumn, 100);
+    startWidth(kSCNextLaunchColumn, header->defaultSectionSize());
     mTaskTable->verticalHeader()->setDefaultSectionSize(mTaskTable->fontMetrics().height() + 10);
     const std::optional<std::string> saved =
         QorUserDefaults().StringForKey(std::string("NSTableView Columns ") + kTableAutosaveName);

@@ -42,8 +42,18 @@ install_bundle "$root/Applications/Tavrin Solutions" Renovix TrvX
 install_bundle "$root/Applications" "Tavrin Palisade" TpaX
 install_bundle "$root/Applications" "Tavrin Veilguard" TvgX
 
+# The C library's formats of the language shown (the dates of the table): a language this
+# machine has not generated is compiled into the temporary root (package locales).
+export LOCPATH="$root/locale"
+mkdir "$LOCPATH"
+add_locale() { # LANG value such as fr_FR.UTF-8
+    case $1 in C | C.* | POSIX) return ;; esac
+    localedef -i "${1%%.*}" -f "${1#*.}" "$LOCPATH/$1"
+}
+
 mkdir -p "$out"
 shoot() { # LANG value, output folder, file name ending
+    add_locale "$1"
     LANG=$1 LANGUAGE= LC_ALL= QT_QPA_PLATFORM=xcb \
         xvfb-run -a -s "-screen 0 1600x1200x24 -dpi 96" \
         "$build/src/TavrinScheduler/App/Screenshots/TavrinSchedulerScreenshots" \
