@@ -81,6 +81,7 @@ const char* const kEditorNames[] = {"scan", "update", "snapshot", "defragmentati
 
 Q_DECLARE_METATYPE(Editor)
 Q_DECLARE_METATYPE(OtherChange)
+Q_DECLARE_METATYPE(CrontabKind)
 
 class tst_SCTaskEditors : public QObject {
     Q_OBJECT
@@ -543,18 +544,23 @@ void tst_SCTaskEditors::changeByAnotherProgramIsReloadedAndTheEntriesKept_data()
     QTest::addColumn<OtherChange>("change");
     QTest::addColumn<QStringList>("shownAfterSheet");
     QTest::addColumn<QStringList>("savedAfterRetry");
+    QTest::addColumn<CrontabKind>("crontab");
     // An edited task still there is the one saved again; one deleted meanwhile comes back as a
     // new task with the entries.
     QTest::newRow("edit, a task added")
         << true << OtherChange::AddTask << QStringList{"Snapshot", "Other"}
-        << QStringList{"Renamed", "Other"};
+        << QStringList{"Renamed", "Other"} << CrontabKind::InMemory;
+    QTest::newRow("edit, a task added, through the crontab command")
+        << true << OtherChange::AddTask << QStringList{"Snapshot", "Other"}
+        << QStringList{"Renamed", "Other"} << CrontabKind::StandInCommand;
     QTest::newRow("edit, the task renamed")
-        << true << OtherChange::RenameFirst << QStringList{"Theirs"} << QStringList{"Renamed"};
-    QTest::newRow("edit, the task deleted")
-        << true << OtherChange::DeleteFirst << QStringList{} << QStringList{"Renamed"};
+        << true << OtherChange::RenameFirst << QStringList{"Theirs"} << QStringList{"Renamed"}
+        << CrontabKind::InMemory;
+    QTest::newRow("edit, the task deleted") << true << OtherChange::DeleteFirst << QStringList{}
+                                            << QStringList{"Renamed"} << CrontabKind::InMemory;
     QTest::newRow("new task, a task added")
         << false << OtherChange::AddTask << QStringList{"Snapshot", "Other"}
-        << QStringList{"Snapshot", "Other", "Renamed"};
+        << QStringList{"Snapshot", "Other", "Renamed"} << CrontabKind::InMemory;
 }
 
 void tst_SCTaskEditors::changeByAnotherProgramIsReloadedAndTheEntriesKept() {
@@ -562,7 +568,8 @@ void tst_SCTaskEditors::changeByAnotherProgramIsReloadedAndTheEntriesKept() {
     QFETCH(OtherChange, change);
     QFETCH(QStringList, shownAfterSheet);
     QFETCH(QStringList, savedAfterRetry);
-    TaskTestRoot root;
+    QFETCH(CrontabKind, crontab);
+    TaskTestRoot root(crontab);
     root.installProducts(kAllProducts);
     TestTask task = kWeeklySnapshot;
     task.execPath = resolved(kDiskmatePath);
