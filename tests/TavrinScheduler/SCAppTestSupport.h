@@ -5,9 +5,11 @@
 // the test.
 
 #include "CrontabTasks.h"
+#include "FourCharCode.h"
 #include "QorProducts.h"
 #include "SCMainWindowController.h"
 #include "SCSheet.h"
+#include "SCTaskDataModel.h"
 #include "SCTaskDataSource.h"
 #include "SCTaskTestRoot.h"
 #include "SCWindowControllerBase.h"
@@ -85,6 +87,52 @@ inline bool selectTask(SCMainWindowController& window, const QString& name) {
         }
     }
     return false;
+}
+
+/// What another program does to the user's crontab while the application is open.
+enum class OtherChange { AddTask, RenameFirst, DeleteFirst };
+
+/// Reads the block, changes it as another program would and installs it (through the
+/// library, so the crontab's block is no longer the one the application read).
+inline void changeAsAnotherProgram(OtherChange change) {
+    ZQorScheduledTaskArray* block = OpenCrontabTasks(nullptr);
+    QVERIFY(block);
+    ZQorScheduledTask* first = block->GetNumItems() > 0 ? block->NthValue(0) : nullptr;
+    switch (change) {
+    case OtherChange::AddTask: {
+        ZQorScheduledTask* task = NewScheduledTask(nullptr);
+        const int16_t none = -1, hour = 4, minute = 0;
+        SetTaskName(task, "Other", 5, 1);
+        SetTaskEventType(task, 4);
+        SetTaskScheduleType(task, 3);
+        SetTaskScheduleTime(task, &none, &none, &hour, &minute);
+        SetTaskEnabled(task, 1);
+        SetEvent(task, QorCode("oapp"), QorCode("aevt"), "\"exAG\"  \"-d0\"");
+        SetEventLauncher(task, 0, "/opt/other/tool");
+        QCOMPARE(AddScheduledTask(block, task, 0), 0);
+        break;
+    }
+    case OtherChange::RenameFirst:
+        QVERIFY(first);
+        QCOMPARE(SetTaskName(first, "Theirs", 6, 1), 0);
+        break;
+    case OtherChange::DeleteFirst:
+        QVERIFY(first);
+        RemoveScheduledTask(first);
+        break;
+    }
+    block->SetDirtyFlag(true);
+    QCOMPARE(SaveCrontabTasks(block), 0);
+    CloseCrontabTasks(block);
+}
+
+/// The names of the table's rows, in order.
+inline QStringList tableNames(SCMainWindowController& window) {
+    QStringList names;
+    for (const auto& row : window.dataSource()->cronEntries()) {
+        names << row->mName();
+    }
+    return names;
 }
 
 } // namespace SCTest

@@ -68,6 +68,8 @@ private slots:
     void deleteAsksFirst();
     void failedCrontabWritesAreShown_data();
     void failedCrontabWritesAreShown();
+    void changeByAnotherProgramIsReloaded_data();
+    void changeByAnotherProgramIsReloaded();
     void quittingAsksOnlyWithUnsavedChanges_data();
     void quittingAsksOnlyWithUnsavedChanges();
     void quitWithoutSavingEndsTheEventLoop();
@@ -313,6 +315,55 @@ void tst_SCMainWindowController::failedCrontabWritesAreShown() {
     root.crontab().Heal();
     QCOMPARE(SaveCrontabTasks(window.dataSource()->cronArray()), 0);
     QVERIFY(root.tab() != before);
+}
+
+void tst_SCMainWindowController::changeByAnotherProgramIsReloaded_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("enable") << "enable";
+    QTest::newRow("delete") << "delete";
+}
+
+void tst_SCMainWindowController::changeByAnotherProgramIsReloaded() {
+    QFETCH(QString, change);
+    TaskTestRoot root;
+    root.installProducts(kAllProducts);
+    TestTask task = kDailySnapshot;
+    task.execPath = resolved(kDiskmatePath);
+    root.writeTasks({task});
+    SCScopedSheetAnswers answers({kSCSheetAlternateReturn});
+    SCMainWindowController window;
+    window.resize(700, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // An editor of the same task is open with unsaved entries.
+    QVERIFY(selectTask(window, task.name));
+    window.editTask();
+    SCWindowControllerBase* edit = window.editTaskController();
+    QVERIFY(edit);
+    edit->taskName()->setText("Renamed");
+
+    changeAsAnotherProgram(OtherChange::AddTask);
+    const QString theirs = root.tab();
+    if (change == "enable") {
+        clickSwitch(window, 0);
+    } else {
+        window.taskTable()->selectRow(0);
+        window.deleteTask();
+    }
+    settle();
+    QCOMPARE(answers.titles().back(), QStringLiteral("The tasks were changed by another program."));
+    QCOMPARE(root.tab(), theirs);
+    const QStringList both{task.name, "Other"};
+    QCOMPARE(tableNames(window), both);
+    QCOMPARE(window.dataSource()->data(window.dataSource()->index(0, kSCEnabledColumn),
+                                       Qt::CheckStateRole),
+             QVariant(Qt::Checked));
+
+    // The editor now edits the task as it was read again.
+    QCOMPARE(edit->taskName()->text(), QStringLiteral("Renamed"));
+    edit->doSave();
+    QVERIFY(editorClosed(window));
+    QCOMPARE(root.taskNames(), (QStringList{"Renamed", "Other"}));
 }
 
 void tst_SCMainWindowController::quittingAsksOnlyWithUnsavedChanges_data() {

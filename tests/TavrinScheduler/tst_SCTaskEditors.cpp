@@ -80,6 +80,8 @@ const char* const kEditorNames[] = {"scan", "update", "snapshot", "defragmentati
 } // namespace
 
 Q_DECLARE_METATYPE(Editor)
+Q_DECLARE_METATYPE(OtherChange)
+Q_DECLARE_METATYPE(CrontabKind)
 
 class tst_SCTaskEditors : public QObject {
     Q_OBJECT
@@ -104,6 +106,8 @@ private slots:
     void unsafeScanTargetIsRefused();
     void failedCrontabWriteKeepsTheEditorOpen_data();
     void failedCrontabWriteKeepsTheEditorOpen();
+    void changeByAnotherProgramIsReloadedAndTheEntriesKept_data();
+    void changeByAnotherProgramIsReloadedAndTheEntriesKept();
     void longNameIsRefused();
     void dailyNote_data();
     void dailyNote();
@@ -533,6 +537,77 @@ void tst_SCTaskEditors::failedCrontabWriteKeepsTheEditorOpen() {
     settle();
     QVERIFY(editorClosed(window));
     QCOMPARE(root.taskNames(), QStringList{"Nightly"});
+}
+
+void tst_SCTaskEditors::changeByAnotherProgramIsReloadedAndTheEntriesKept_data() {
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<OtherChange>("change");
+    QTest::addColumn<QStringList>("shownAfterSheet");
+    QTest::addColumn<QStringList>("savedAfterRetry");
+    QTest::addColumn<CrontabKind>("crontab");
+    // An edited task still there is the one saved again; one deleted meanwhile comes back as a
+    // new task with the entries.
+    QTest::newRow("edit, a task added")
+        << true << OtherChange::AddTask << QStringList{"Snapshot", "Other"}
+        << QStringList{"Renamed", "Other"} << CrontabKind::InMemory;
+    QTest::newRow("edit, a task added, through the crontab command")
+        << true << OtherChange::AddTask << QStringList{"Snapshot", "Other"}
+        << QStringList{"Renamed", "Other"} << CrontabKind::StandInCommand;
+    QTest::newRow("edit, the task renamed")
+        << true << OtherChange::RenameFirst << QStringList{"Theirs"} << QStringList{"Renamed"}
+        << CrontabKind::InMemory;
+    QTest::newRow("edit, the task deleted") << true << OtherChange::DeleteFirst << QStringList{}
+                                            << QStringList{"Renamed"} << CrontabKind::InMemory;
+    QTest::newRow("new task, a task added")
+        << false << OtherChange::AddTask << QStringList{"Snapshot", "Other"}
+        << QStringList{"Snapshot", "Other", "Renamed"} << CrontabKind::InMemory;
+}
+
+void tst_SCTaskEditors::changeByAnotherProgramIsReloadedAndTheEntriesKept() {
+    QFETCH(bool, existing);
+    QFETCH(OtherChange, change);
+    QFETCH(QStringList, shownAfterSheet);
+    QFETCH(QStringList, savedAfterRetry);
+    QFETCH(CrontabKind, crontab);
+    TaskTestRoot root(crontab);
+    root.installProducts(kAllProducts);
+    TestTask task = kWeeklySnapshot;
+    task.execPath = resolved(kDiskmatePath);
+    root.writeTasks({task});
+    SCScopedSheetAnswers answers;
+    SCMainWindowController window;
+    SCWindowControllerBase* edit = nullptr;
+    if (existing) {
+        QVERIFY(selectTask(window, "Snapshot"));
+        window.editTask();
+        edit = window.editTaskController();
+    } else {
+        edit = openNew(window, Editor::Snapshot);
+    }
+    QVERIFY(edit);
+    edit->taskName()->setText("Renamed");
+    edit->timeView()->setHour(5);
+
+    changeAsAnotherProgram(change);
+    const QString theirs = root.tab();
+    edit->doSave();
+    settle();
+    QCOMPARE(answers.titles(), std::vector<QString>{"The tasks were changed by another program."});
+    QCOMPARE(root.tab(), theirs);
+    QCOMPARE(tableNames(window), shownAfterSheet);
+    QVERIFY(!editorClosed(window));
+    QCOMPARE(edit->taskName()->text(), QStringLiteral("Renamed"));
+    QCOMPARE(edit->timeView()->selectedHour(), 5);
+
+    edit->doSave();
+    settle();
+    QCOMPARE(answers.titles().size(), size_t(1));
+    QVERIFY(editorClosed(window));
+    QCOMPARE(root.taskNames(), savedAfterRetry);
+    QCOMPARE(tableNames(window), savedAfterRetry);
+    if (existing) {
+        QVERIFY(root.tab().contains(QStringLiteral(" 45 5 * * 3 ")));
+    }
 }
 
 void tst_SCTaskEditors::longNameIsRefused() {

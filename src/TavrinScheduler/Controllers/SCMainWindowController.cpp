@@ -92,6 +92,9 @@ SCMainWindowController::SCMainWindowController(QorEventReceiver* receiver, QWidg
             &SCMainWindowController::onOff);
     connect(mDataSource, &SCTaskDataSource::crontabSaveFailed, this,
             &SCMainWindowController::showCrontabFailedSheet);
+    // A delete that waits for its answer deletes the re-read task (the old one is gone).
+    connect(mDataSource, &SCTaskDataSource::blockReloaded, this,
+            [this] { mRowToDelete = mDataSource->rowAfterReload(mRowToDelete); });
     mTerminateAtOnce = mDataSource->awakeFromNib();
 
     setUpNewTaskSheet();

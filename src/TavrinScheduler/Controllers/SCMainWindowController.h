@@ -153,6 +153,8 @@ private:
     template <class Editor> void openEditor(std::shared_ptr<SCTaskDataModel> task);
     std::shared_ptr<SCTaskDataModel> selectedRow() const;
     void terminate();
+    /// Tells the user that the crontab could not be written; when another program changed the
+    /// tasks meanwhile, reads them again first.
     void showCrontabFailedSheet(int32_t status);
     void addProductItem(const char* identifier, const QString& label, const QString& menuText,
                         const QString& toolTip, const QString& icon,

@@ -231,6 +231,16 @@ void SCMainWindowController::showCrontabFailedSheet(int32_t status) {
     if (mCrontabSheetUp) {
         return;
     }
+    if (status == kQorSchedErrBlockChanged && mDataSource->reloadBlock()) {
+        mCrontabSheetUp = true;
+        SCBeginSheet(this,
+                     {tr("The tasks were changed by another program."), tr("OK"), QString(),
+                      QString(),
+                      tr("The list now shows the tasks as they are in your crontab: make your "
+                         "change again.")},
+                     [this](int) { mCrontabSheetUp = false; });
+        return;
+    }
     mCrontabSheetUp = true;
     QString said = QString::fromStdString(QorLastCrontabMessage()).trimmed();
     if (said.isEmpty()) {

@@ -26,7 +26,8 @@ struct SCNotification;
 /// longer installed, can install the suite's default tasks, and serves one row
 /// (SCTaskDataModel) per task. Every change of the block is written to the crontab at once;
 /// after a change "AddRowNotification" is posted and the rows are built anew from the block.
-/// The block is never read again while the object lives.
+/// The block is read again only when a save found it changed by another program
+/// (reloadBlock).
 ///
 /// Column identifiers and indexes: see SCTableColumns.h.
 class SCTaskDataSource : public QAbstractTableModel {
@@ -101,6 +102,16 @@ public:
     /// nothing.
     void didEndResetSheet(int returnCode);
 
+    /// After a save found the tasks in the crontab changed by another program: drops this
+    /// block with its unsaved changes, reads the block again, rebuilds the rows and emits
+    /// blockReloaded, then posts "AddRowNotification". False, and the old block kept, when the
+    /// crontab cannot be listed.
+    bool reloadBlock();
+    /// While blockReloaded is handled: the row of the new block that is the task old (a row of
+    /// the block before) stood for, by the task's identity (its key); among several such rows
+    /// the one with the same name, then the one at the same place. Null when the task is gone.
+    Row rowAfterReload(const Row& old) const;
+
     /// Rebuilds the rows from the block ("AddRowNotification").
     void addRow(const SCNotification& notification);
 
@@ -155,6 +166,9 @@ signals:
     /// Writing the crontab failed with status (the schedule library's code); the block keeps
     /// its changes and the next save tries again.
     void crontabSaveFailed(int32_t status);
+    /// The block was read again (reloadBlock). Rows kept from before point into the old block,
+    /// which is destroyed once every receiver returned: rebind them with rowAfterReload.
+    void blockReloaded();
 
 private:
     int32_t saveBlock();
@@ -168,6 +182,7 @@ private:
 
     Access mAccess;
     std::vector<Row> mCronEntries;
+    std::vector<Row> mReplacedRows; ///< the rows before a reload, while blockReloaded runs
     ZQorScheduledTaskArray* mCronArray = nullptr;
     SortDirections mSortAscending;
     QString mLastColumnSortId;

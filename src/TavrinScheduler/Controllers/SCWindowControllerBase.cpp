@@ -137,6 +137,21 @@ void SCWindowControllerBase::awakeFromNib() {
 
 void SCWindowControllerBase::setMainTable(QTableView* table) {
     mMainTable = table;
+    if (SCTaskDataSource* source = dataSource()) {
+        connect(source, &SCTaskDataSource::blockReloaded, this,
+                &SCWindowControllerBase::rebindExistingTask);
+    }
+}
+
+void SCWindowControllerBase::rebindExistingTask() {
+    SCTaskDataSource* source = dataSource();
+    if (!mExistingTask || !source) {
+        return;
+    }
+    mExistingTask = source->rowAfterReload(mExistingTask);
+    if (!mExistingTask) {
+        setWindowTitleWithUIName(mTaskUIName); // "Add": Save now makes a new task
+    }
 }
 
 void SCWindowControllerBase::setExistingTask(std::shared_ptr<SCTaskDataModel> task) {
@@ -503,6 +518,17 @@ void SCWindowControllerBase::didEndCloseNoNameSheet(int returnCode) {
 }
 
 void SCWindowControllerBase::showSaveFailedSheet(int32_t status) {
+    if (status == kQorSchedErrBlockChanged) {
+        SCTaskDataSource* source = dataSource();
+        if (source && source->reloadBlock()) {
+            beginSheet({tr("The tasks were changed by another program."), tr("OK"), QString(),
+                        QString(),
+                        tr("The list now shows the tasks as they are in your crontab, and your "
+                           "entries are still here: save again to make your change.")},
+                       nullptr);
+            return;
+        }
+    }
     const bool crontab = status == kQorSchedErrCrontabSave || status == kQorSchedErrCrontabList ||
                          status == kQorSchedErrNoAccount || status == kQorSchedErrBlockChanged ||
                          status == kQorSchedErrUnwritableTask;

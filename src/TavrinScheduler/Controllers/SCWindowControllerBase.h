@@ -147,7 +147,8 @@ protected:
     void beginSheet(const SCSheetRequest& request, std::function<void(int)> didEnd);
     /// Closes the window without asking and posts "EditButtonNotification".
     void closeAndNotify();
-    /// Tells the user that saveTask failed with status; the window stays open.
+    /// Tells the user that saveTask failed with status; the window stays open. When another
+    /// program changed the tasks meanwhile, the table's block is read again first.
     void showSaveFailedSheet(int32_t status);
     /// The product's icon shown at the top of the window.
     void setProductIcon(const QString& resource);
@@ -167,6 +168,9 @@ protected:
     const char* mSchedArgs = nullptr;
 
 private:
+    /// The table's block was read again: the task being edited is the re-read one of the same
+    /// identity, or, when it is gone, the entries make a new task. The entries stay as they are.
+    void rebindExistingTask();
     void postEditButtonNotification();
     void windowWillClose();
     void addFileShortcuts();

@@ -875,6 +875,14 @@
         <source>Tasks: %1</source>
         <translation>Aufgaben: %1</translation>
     </message>
+    <message>
+        <source>The tasks were changed by another program.</source>
+        <translation>Die Aufgaben wurden von einem anderen Programm geändert.</translation>
+    </message>
+    <message>
+        <source>The list now shows the tasks as they are in your crontab: make your change again.</source>
+        <translation>Die Liste zeigt jetzt die Aufgaben, wie sie in Ihrer crontab stehen: Nehmen Sie Ihre Änderung erneut vor.</translation>
+    </message>
 </context>
 <context>
     <name>SCMinuteFormatter</name>
@@ -1207,6 +1215,14 @@
     <message>
         <source>Day:</source>
         <translation>Tag:</translation>
+    </message>
+    <message>
+        <source>The tasks were changed by another program.</source>
+        <translation>Die Aufgaben wurden von einem anderen Programm geändert.</translation>
+    </message>
+    <message>
+        <source>The list now shows the tasks as they are in your crontab, and your entries are still here: save again to make your change.</source>
+        <translation>Die Liste zeigt jetzt die Aufgaben, wie sie in Ihrer crontab stehen, und Ihre Eingaben sind noch da: Sichern Sie erneut, um Ihre Änderung vorzunehmen.</translation>
     </message>
 </context>
 </TS>

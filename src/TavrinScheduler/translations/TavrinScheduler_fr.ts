@@ -875,6 +875,14 @@
         <source>Are you sure you want to quit without saving?</source>
         <translation>Voulez-vous vraiment quitter sans enregistrer&#xa0;?</translation>
     </message>
+    <message>
+        <source>The tasks were changed by another program.</source>
+        <translation>Les tâches ont été modifiées par un autre programme.</translation>
+    </message>
+    <message>
+        <source>The list now shows the tasks as they are in your crontab: make your change again.</source>
+        <translation>La liste affiche maintenant les tâches telles qu’elles figurent dans votre crontab&#xa0;: refaites votre modification.</translation>
+    </message>
 </context>
 <context>
     <name>SCMinuteFormatter</name>
@@ -1207,6 +1215,14 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>The tasks were changed by another program.</source>
+        <translation>Les tâches ont été modifiées par un autre programme.</translation>
+    </message>
+    <message>
+        <source>The list now shows the tasks as they are in your crontab, and your entries are still here: save again to make your change.</source>
+        <translation>La liste affiche maintenant les tâches telles qu’elles figurent dans votre crontab, et vos saisies sont toujours là&#xa0;: enregistrez de nouveau pour effectuer votre modification.</translation>
     </message>
 </context>
 </TS>
