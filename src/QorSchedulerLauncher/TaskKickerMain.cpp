@@ -90,10 +90,13 @@ OSStatus LaunchAndDeliver(ZQorScheduledTaskLauncher* launcher) {
         status = launcher->LaunchTheApp();
 
     if (status == 0 || status == kQorLaunchAlreadyRunning) {
-        status = EffectiveUserIsConsoleUser() ? launcher->BuildEvent(pid) : kQorLaunchNoTaskAccess;
-        // taskKicker is not set-user-ID, so the starting IDs are nearly always the real
-        // user's: a second round of look-ups with the same ID would only repeat the first.
-        if (IsOutOfReach(status) && gOrigUID != 0 && gOrigEUID != gOrigUID) {
+        const bool atConsole = EffectiveUserIsConsoleUser();
+        status = atConsole ? launcher->BuildEvent(pid) : kQorLaunchNoTaskAccess;
+        // Away from the console the first round looks nothing up, so the round with the
+        // starting IDs is the only one (a task from cron reaches the product it started).
+        // At the console, taskKicker not being set-user-ID, the starting IDs are nearly always
+        // the real user's, and a second round with the same ID would only repeat the first.
+        if (IsOutOfReach(status) && gOrigUID != 0 && !(atConsole && gOrigEUID == gOrigUID)) {
             status = BuildEventWithStartIDs(launcher, pid, status);
             if (status == -1)
                 return status;

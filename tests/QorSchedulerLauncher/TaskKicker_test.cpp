@@ -399,6 +399,7 @@ TEST_F(TaskKicker, EveryRunLeavesItsStartAndItsEndInTheJournal) {
         QorLaunchStarter startedBy;
         QorLaunchState end;
         int32_t result;
+        OSStatus build = 0; // what looking up the product's port answers
     };
     const Case cases[] = {
         {"delivered", std::nullopt, true, true, 0, QorLaunchStarter::kCron, QorLaunchState::kDone,
@@ -407,8 +408,10 @@ TEST_F(TaskKicker, EveryRunLeavesItsStartAndItsEndInTheJournal) {
          QorLaunchState::kDone, 1006},
         {"handed on", "fire", true, true, procNotFound, QorLaunchStarter::kQorschedFire,
          QorLaunchState::kHandedOn, 0},
+        {"away from the console, reached with the starting IDs", std::nullopt, false, true, 0,
+         QorLaunchStarter::kCron, QorLaunchState::kDone, 0},
         {"left for the next login", std::nullopt, false, true, 0, QorLaunchStarter::kCron,
-         QorLaunchState::kLeftForNextLogin, kQorLaunchNoTaskAccess},
+         QorLaunchState::kLeftForNextLogin, kQorLaunchNoTaskAccess, kQorLaunchNoBootstrapPort},
         {"a bundle, left for the next login", std::nullopt, false, false, 0,
          QorLaunchStarter::kCron, QorLaunchState::kLeftForNextLogin, 0},
     };
@@ -420,6 +423,7 @@ TEST_F(TaskKicker, EveryRunLeavesItsStartAndItsEndInTheJournal) {
         mScript.running = true;
         mScript.plainExecutable = c.plainExecutable;
         mScript.send = c.send;
+        mScript.builds = {c.build};
         QorFakeClock clock(1765580400);
         QorScopedClock useClock(&clock);
         (void)RunTask();
