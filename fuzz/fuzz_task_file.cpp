@@ -11,15 +11,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    std::vector<QorTaskSpec> specs;
+    std::vector<QorTaskDraft> drafts;
     std::string why;
-    if (!QorReadTaskFile(text, &specs, &why)) {
+    if (!QorReadTaskFile(text, &drafts, &why)) {
         if (why.empty())
             abort(); // a refusal always says why
         return 0;
     }
-    const std::string written = QorWriteTaskFile(specs);
-    std::vector<QorTaskSpec> again;
+    const std::string written = QorWriteTaskFile(drafts);
+    std::vector<QorTaskDraft> again;
     if (!QorReadTaskFile(written, &again, &why) || QorWriteTaskFile(again) != written)
         abort();
     return 0;

@@ -27,8 +27,8 @@ std::string QorTaskEntryText(ZQorScheduledTask* task) {
 
 namespace {
 
-// The task the spec describes, standing alone: the desired state of a matched task.
-ZQorScheduledTask* BuiltTask(const QorTaskSpec& spec, const std::string& execPath,
+// The task the draft describes, standing alone: the desired state of a matched task.
+ZQorScheduledTask* BuiltTask(const QorTaskDraft& draft, const std::string& execPath,
                              ZQorScheduledTask* like, int32_t* outStatus) {
     ZQorScheduledTask* task = NewScheduledTask(outStatus);
     if (!task)
@@ -37,7 +37,7 @@ ZQorScheduledTask* BuiltTask(const QorTaskSpec& spec, const std::string& execPat
         task->SetTaskID(like->GetTaskID());
         SetTaskEventType2(task, int16_t(GetTaskEventType2(like)));
     }
-    *outStatus = QorFillTask(task, spec, execPath);
+    *outStatus = QorFillTask(task, draft, execPath);
     if (*outStatus != 0) {
         RemoveScheduledTask(task);
         return nullptr;
@@ -45,11 +45,11 @@ ZQorScheduledTask* BuiltTask(const QorTaskSpec& spec, const std::string& execPat
     return task;
 }
 
-// In words, what differs between the task and the spec's.
-std::vector<std::string> Differences(ZQorScheduledTask* task, const QorTaskSpec& wanted) {
-    QorTaskSpec now;
+// In words, what differs between the task and the draft's.
+std::vector<std::string> Differences(ZQorScheduledTask* task, const QorTaskDraft& wanted) {
+    QorTaskDraft now;
     std::string why;
-    if (!QorSpecFromTask(task, &now, &why))
+    if (!QorDraftFromTask(task, &now, &why))
         return {"entry"};
     std::vector<std::string> changed;
     if (now.kind != wanted.kind)
@@ -69,7 +69,7 @@ std::vector<std::string> Differences(ZQorScheduledTask* task, const QorTaskSpec&
 
 } // namespace
 
-int32_t QorApplyTasks(ZQorScheduledTaskArray* block, const std::vector<QorTaskSpec>& specs,
+int32_t QorApplyTasks(ZQorScheduledTaskArray* block, const std::vector<QorTaskDraft>& drafts,
                       const std::vector<std::string>& execPaths, bool prune, bool dryRun,
                       QorApplyPlan* outPlan) {
     QorApplyPlan plan;
@@ -82,32 +82,32 @@ int32_t QorApplyTasks(ZQorScheduledTaskArray* block, const std::vector<QorTaskSp
     std::vector<bool> matched(tasks.size(), false);
 
     int32_t status = 0;
-    for (size_t i = 0; i < specs.size() && status == 0; ++i) {
-        const QorTaskSpec& spec = specs[i];
+    for (size_t i = 0; i < drafts.size() && status == 0; ++i) {
+        const QorTaskDraft& draft = drafts[i];
         size_t at = 0;
-        while (at < tasks.size() && (matched[at] || spec.name != GetTaskNamePtr(tasks[at])))
+        while (at < tasks.size() && (matched[at] || draft.name != GetTaskNamePtr(tasks[at])))
             ++at;
         if (at == tasks.size()) {
-            plan.steps.push_back({QorApplyStep::kAdd, spec.name, {}});
+            plan.steps.push_back({QorApplyStep::kAdd, draft.name, {}});
             if (dryRun)
                 continue;
-            ZQorScheduledTask* task = BuiltTask(spec, execPaths[i], nullptr, &status);
+            ZQorScheduledTask* task = BuiltTask(draft, execPaths[i], nullptr, &status);
             if (task)
                 status = AddScheduledTask(block, task, 0);
             continue;
         }
         matched[at] = true;
         ZQorScheduledTask* task = tasks[at];
-        ZQorScheduledTask* wanted = BuiltTask(spec, execPaths[i], task, &status);
+        ZQorScheduledTask* wanted = BuiltTask(draft, execPaths[i], task, &status);
         if (!wanted)
             break;
         const bool same = QorTaskEntryText(wanted) == QorTaskEntryText(task);
         RemoveScheduledTask(wanted);
         if (same)
             continue;
-        plan.steps.push_back({QorApplyStep::kChange, spec.name, Differences(task, spec)});
+        plan.steps.push_back({QorApplyStep::kChange, draft.name, Differences(task, draft)});
         if (!dryRun)
-            status = QorFillTask(task, spec, execPaths[i]);
+            status = QorFillTask(task, draft, execPaths[i]);
     }
     for (size_t at = 0; at < tasks.size() && status == 0; ++at) {
         if (matched[at])

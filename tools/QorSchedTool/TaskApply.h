@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TaskSpec.h"
+#include "TaskDraft.h"
 
 #include <string>
 #include <vector>
@@ -26,13 +26,13 @@ struct QorApplyPlan {
 std::string QorTaskEntryText(ZQorScheduledTask* task);
 
 /// Makes the block hold exactly the file's tasks (and, without prune, the block's other tasks
-/// too), and says how. specs are checked (QorCheckTaskSpec) and execPaths are their
+/// too), and says how. drafts are checked (QorCheckTaskDraft) and execPaths are their
 /// executables. With dryRun the block is left as it is. A task of the block matches the
 /// file's task of the same name (the first such task in the block when there are several;
 /// the others count as not in the file). A matched task is changed only when the two lines it
 /// writes would differ; it keeps its ID and its second event type, which the file does not
 /// hold. Returns 0 or the status of the record that could not be filled; the plan then says
 /// what was done before.
-int32_t QorApplyTasks(ZQorScheduledTaskArray* block, const std::vector<QorTaskSpec>& specs,
+int32_t QorApplyTasks(ZQorScheduledTaskArray* block, const std::vector<QorTaskDraft>& drafts,
                       const std::vector<std::string>& execPaths, bool prune, bool dryRun,
                       QorApplyPlan* outPlan);

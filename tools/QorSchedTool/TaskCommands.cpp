@@ -8,8 +8,8 @@
 #include "QorSchedText.h"
 #include "TaskApply.h"
 #include "TaskDescription.h"
+#include "TaskDraft.h"
 #include "TaskFile.h"
-#include "TaskSpec.h"
 #include "ZQorScheduledTaskArray.h"
 
 #include <cerrno>
@@ -119,17 +119,17 @@ bool CheckKindOptions(QorTaskKind kind, const TaskOptions& options, std::string*
     return true;
 }
 
-void Apply(const TaskOptions& options, QorTaskSpec* spec) {
+void Apply(const TaskOptions& options, QorTaskDraft* draft) {
     if (options.name)
-        spec->name = *options.name;
+        draft->name = *options.name;
     if (options.schedule)
-        spec->schedule = *options.schedule;
+        draft->schedule = *options.schedule;
     if (options.target)
-        spec->target = *options.target;
+        draft->target = *options.target;
     if (options.product)
-        spec->product = *options.product;
+        draft->product = *options.product;
     if (options.enabled)
-        spec->enabled = *options.enabled;
+        draft->enabled = *options.enabled;
 }
 
 std::string ScheduleInWords(const QorSchedule& schedule) {
@@ -164,11 +164,11 @@ int QorSchedAdd(const QorSchedContext& context) {
     if (!options.schedule)
         return Usage(context, _("add needs a schedule: --daily HH:MM, --weekly DAY HH:MM, "
                                 "--monthly D HH:MM or --yearly MM-DD HH:MM"));
-    QorTaskSpec spec;
-    spec.kind = *kind;
-    Apply(options, &spec);
+    QorTaskDraft draft;
+    draft.kind = *kind;
+    Apply(options, &draft);
     std::string execPath;
-    if (!QorCheckTaskSpec(spec, &execPath, &why))
+    if (!QorCheckTaskDraft(draft, &execPath, &why))
         return Refused(context, why);
 
     QorCrontabLock lock;
@@ -179,7 +179,7 @@ int QorSchedAdd(const QorSchedContext& context) {
     int32_t status = 0;
     ZQorScheduledTask* task = NewScheduledTask(&status);
     if (task)
-        status = QorFillTask(task, spec, execPath);
+        status = QorFillTask(task, draft, execPath);
     if (task && status != 0)
         RemoveScheduledTask(task);
     else if (task)
@@ -194,10 +194,10 @@ int QorSchedAdd(const QorSchedContext& context) {
     exitStatus = Save(context, block);
     if (exitStatus == kQorSchedExitOK)
         fprintf(context.out,
-                spec.enabled ? _("Added task %u, \"%s\": %s.\n")
-                             : _("Added task %u, \"%s\": %s (disabled).\n"),
-                position, QorDisplayText(spec.name).c_str(),
-                ScheduleInWords(spec.schedule).c_str());
+                draft.enabled ? _("Added task %u, \"%s\": %s.\n")
+                              : _("Added task %u, \"%s\": %s (disabled).\n"),
+                position, QorDisplayText(draft.name).c_str(),
+                ScheduleInWords(draft.schedule).c_str());
     return exitStatus;
 }
 
@@ -219,26 +219,26 @@ int QorSchedEdit(const QorSchedContext& context) {
         return exitStatus;
     ZQorScheduledTask* task = block->NthValue(position - 1);
     const std::string name = QorDisplayText(GetTaskNamePtr(task));
-    QorTaskSpec spec;
+    QorTaskDraft draft;
     std::string execPath;
-    bool ok = QorSpecFromTask(task, &spec, &why);
+    bool ok = QorDraftFromTask(task, &draft, &why);
     if (!ok)
         why = QorSchedFormat(_("task %u, \"%s\", cannot be edited here: %s"), position,
                              name.c_str(), why.c_str());
-    if (ok && !CheckKindOptions(spec.kind, options, &why)) {
+    if (ok && !CheckKindOptions(draft.kind, options, &why)) {
         (void)CloseCrontabTasks(block);
         return Usage(context, why);
     }
     if (ok) {
-        Apply(options, &spec);
-        ok = QorCheckTaskSpec(spec, &execPath, &why);
+        Apply(options, &draft);
+        ok = QorCheckTaskDraft(draft, &execPath, &why);
     }
     if (!ok) {
         (void)CloseCrontabTasks(block);
         return Refused(context, why);
     }
     const std::string before = QorTaskEntryText(task);
-    const int32_t status = QorFillTask(task, spec, execPath);
+    const int32_t status = QorFillTask(task, draft, execPath);
     if (status != 0) {
         block->SetDirtyFlag(false); // the half-changed task is never saved
         (void)CloseCrontabTasks(block);
@@ -255,10 +255,10 @@ int QorSchedEdit(const QorSchedContext& context) {
     exitStatus = Save(context, block);
     if (exitStatus == kQorSchedExitOK)
         fprintf(context.out,
-                spec.enabled ? _("Changed task %u, \"%s\": %s.\n")
-                             : _("Changed task %u, \"%s\": %s (disabled).\n"),
-                position, QorDisplayText(spec.name).c_str(),
-                ScheduleInWords(spec.schedule).c_str());
+                draft.enabled ? _("Changed task %u, \"%s\": %s.\n")
+                              : _("Changed task %u, \"%s\": %s (disabled).\n"),
+                position, QorDisplayText(draft.name).c_str(),
+                ScheduleInWords(draft.schedule).c_str());
     return exitStatus;
 }
 
@@ -271,13 +271,13 @@ int QorSchedExport(const QorSchedContext& context) {
     ZQorScheduledTaskArray* block = QorSchedOpenBlock(context, &exitStatus);
     if (!block)
         return exitStatus;
-    std::vector<QorTaskSpec> specs;
+    std::vector<QorTaskDraft> drafts;
     for (uint32_t i = 0; i < block->GetNumItems(); ++i) {
         ZQorScheduledTask* task = block->NthValue(i);
-        QorTaskSpec spec;
+        QorTaskDraft draft;
         std::string why;
-        if (QorSpecFromTask(task, &spec, &why)) {
-            specs.push_back(spec);
+        if (QorDraftFromTask(task, &draft, &why)) {
+            drafts.push_back(draft);
             continue;
         }
         fprintf(context.err, _("qorsched: task %u, \"%s\", is left out: %s\n"), i + 1,
@@ -291,7 +291,7 @@ int QorSchedExport(const QorSchedContext& context) {
         exitStatus = kQorSchedExitRefused;
     }
     (void)CloseCrontabTasks(block);
-    fputs(QorWriteTaskFile(specs).c_str(), context.out);
+    fputs(QorWriteTaskFile(drafts).c_str(), context.out);
     return exitStatus;
 }
 
@@ -347,16 +347,16 @@ int QorSchedApply(const QorSchedContext& context) {
         return Usage(context,
                      _("apply needs a task file: qorsched apply FILE (- for the standard input)"));
     std::string text, why;
-    std::vector<QorTaskSpec> specs;
-    if (!ReadWholeFile(*path, &text, &why) || !QorReadTaskFile(text, &specs, &why))
+    std::vector<QorTaskDraft> drafts;
+    if (!ReadWholeFile(*path, &text, &why) || !QorReadTaskFile(text, &drafts, &why))
         return Refused(context,
                        QorSchedFormat(_("cannot apply %s: %s"), path->c_str(), why.c_str()));
-    std::vector<std::string> execPaths(specs.size());
-    for (size_t i = 0; i < specs.size(); ++i) {
-        if (!QorCheckTaskSpec(specs[i], &execPaths[i], &why))
+    std::vector<std::string> execPaths(drafts.size());
+    for (size_t i = 0; i < drafts.size(); ++i) {
+        if (!QorCheckTaskDraft(drafts[i], &execPaths[i], &why))
             return Refused(context,
                            QorSchedFormat(_("cannot apply %s: task %zu, \"%s\": %s"), path->c_str(),
-                                          i + 1, specs[i].name.c_str(), why.c_str()));
+                                          i + 1, drafts[i].name.c_str(), why.c_str()));
     }
 
     QorCrontabLock lock;
@@ -365,7 +365,7 @@ int QorSchedApply(const QorSchedContext& context) {
     if (!block)
         return exitStatus;
     QorApplyPlan plan;
-    const int32_t status = QorApplyTasks(block, specs, execPaths, prune, dryRun, &plan);
+    const int32_t status = QorApplyTasks(block, drafts, execPaths, prune, dryRun, &plan);
     if (status != 0 || dryRun || plan.steps.empty()) {
         block->SetDirtyFlag(false); // nothing, or nothing half done, is saved
         (void)CloseCrontabTasks(block);

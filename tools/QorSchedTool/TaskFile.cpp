@@ -24,7 +24,7 @@ bool ReadString(const Json& task, const char* key, std::string* out, std::string
     return true;
 }
 
-bool ReadTask(const Json& task, QorTaskSpec* outSpec, std::string* why) {
+bool ReadTask(const Json& task, QorTaskDraft* outDraft, std::string* why) {
     if (!task.is_object()) {
         *why = _("a task must be an object");
         return false;
@@ -43,12 +43,12 @@ bool ReadTask(const Json& task, QorTaskSpec* outSpec, std::string* why) {
             return false;
         }
     }
-    QorTaskSpec spec;
+    QorTaskDraft draft;
     std::string kind, schedule;
-    if (!ReadString(task, "name", &spec.name, why) || !ReadString(task, "kind", &kind, why) ||
+    if (!ReadString(task, "name", &draft.name, why) || !ReadString(task, "kind", &kind, why) ||
         !ReadString(task, "schedule", &schedule, why) ||
-        !ReadString(task, "target", &spec.target, why) ||
-        !ReadString(task, "product", &spec.product, why))
+        !ReadString(task, "target", &draft.target, why) ||
+        !ReadString(task, "product", &draft.product, why))
         return false;
     const std::optional<QorTaskKind> found = QorTaskKindByKeyword(kind);
     if (!found) {
@@ -57,12 +57,12 @@ bool ReadTask(const Json& task, QorTaskSpec* outSpec, std::string* why) {
                               kind.c_str());
         return false;
     }
-    spec.kind = *found;
-    if (task.contains("target") && spec.kind != QorTaskKind::kVirusScan) {
+    draft.kind = *found;
+    if (task.contains("target") && draft.kind != QorTaskKind::kVirusScan) {
         *why = _("\"target\" belongs to scan tasks only");
         return false;
     }
-    if (task.contains("product") && spec.kind != QorTaskKind::kProductUpdate) {
+    if (task.contains("product") && draft.kind != QorTaskKind::kProductUpdate) {
         *why = _("\"product\" belongs to update tasks only");
         return false;
     }
@@ -71,28 +71,28 @@ bool ReadTask(const Json& task, QorTaskSpec* outSpec, std::string* why) {
             *why = _("\"enabled\" must be true or false");
             return false;
         }
-        spec.enabled = enabled->get<bool>();
+        draft.enabled = enabled->get<bool>();
     }
-    if (!QorParseScheduleText(schedule, &spec.schedule, why))
+    if (!QorParseScheduleText(schedule, &draft.schedule, why))
         return false;
-    *outSpec = spec;
+    *outDraft = draft;
     return true;
 }
 
 } // namespace
 
-std::string QorWriteTaskFile(const std::vector<QorTaskSpec>& specs) {
+std::string QorWriteTaskFile(const std::vector<QorTaskDraft>& drafts) {
     Json tasks = Json::array();
-    for (const QorTaskSpec& spec : specs) {
+    for (const QorTaskDraft& draft : drafts) {
         Json task = Json::object();
-        task["name"] = spec.name;
-        task["kind"] = QorTaskKindKeyword(spec.kind);
-        task["schedule"] = QorScheduleWords(spec.schedule);
-        task["enabled"] = spec.enabled;
-        if (spec.kind == QorTaskKind::kVirusScan)
-            task["target"] = spec.target;
-        if (spec.kind == QorTaskKind::kProductUpdate)
-            task["product"] = spec.product;
+        task["name"] = draft.name;
+        task["kind"] = QorTaskKindKeyword(draft.kind);
+        task["schedule"] = QorScheduleWords(draft.schedule);
+        task["enabled"] = draft.enabled;
+        if (draft.kind == QorTaskKind::kVirusScan)
+            task["target"] = draft.target;
+        if (draft.kind == QorTaskKind::kProductUpdate)
+            task["product"] = draft.product;
         tasks.push_back(std::move(task));
     }
     Json file = Json::object();
@@ -103,7 +103,7 @@ std::string QorWriteTaskFile(const std::vector<QorTaskSpec>& specs) {
     return file.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-bool QorReadTaskFile(const std::string& text, std::vector<QorTaskSpec>* outSpecs,
+bool QorReadTaskFile(const std::string& text, std::vector<QorTaskDraft>* outDrafts,
                      std::string* outWhy) {
     const Json file = Json::parse(text, nullptr, false);
     if (file.is_discarded()) {
@@ -131,23 +131,23 @@ bool QorReadTaskFile(const std::string& text, std::vector<QorTaskSpec>* outSpecs
         *outWhy = _("\"tasks\" must be a list");
         return false;
     }
-    std::vector<QorTaskSpec> specs;
+    std::vector<QorTaskDraft> drafts;
     std::set<std::string> names;
     for (size_t i = 0; i < tasks.size(); ++i) {
-        QorTaskSpec spec;
+        QorTaskDraft draft;
         std::string why;
-        if (!ReadTask(tasks[i], &spec, &why)) {
+        if (!ReadTask(tasks[i], &draft, &why)) {
             *outWhy = QorSchedFormat(_("task %zu: %s"), i + 1, why.c_str());
             return false;
         }
-        if (!names.insert(spec.name).second) {
+        if (!names.insert(draft.name).second) {
             *outWhy = QorSchedFormat(_("task %zu: the name \"%s\" is used twice; names are the "
                                        "tasks' keys and must differ"),
-                                     i + 1, spec.name.c_str());
+                                     i + 1, draft.name.c_str());
             return false;
         }
-        specs.push_back(std::move(spec));
+        drafts.push_back(std::move(draft));
     }
-    *outSpecs = std::move(specs);
+    *outDrafts = std::move(drafts);
     return true;
 }

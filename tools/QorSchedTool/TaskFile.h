@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TaskSpec.h"
+#include "TaskDraft.h"
 
 #include <string>
 #include <vector>
@@ -26,10 +26,10 @@
 /// The format's version written by export and read by apply.
 constexpr int kQorTaskFileVersion = 1;
 
-/// The task file of the specs, with a final line break.
-std::string QorWriteTaskFile(const std::vector<QorTaskSpec>& specs);
+/// The task file of the drafts, with a final line break.
+std::string QorWriteTaskFile(const std::vector<QorTaskDraft>& drafts);
 
-/// Reads a task file. False with what is wrong (and where) in outWhy. The specs are not yet
-/// checked against the installed products (QorCheckTaskSpec).
-bool QorReadTaskFile(const std::string& text, std::vector<QorTaskSpec>* outSpecs,
+/// Reads a task file. False with what is wrong (and where) in outWhy. The drafts are not yet
+/// checked against the installed products (QorCheckTaskDraft).
+bool QorReadTaskFile(const std::string& text, std::vector<QorTaskDraft>* outDrafts,
                      std::string* outWhy);

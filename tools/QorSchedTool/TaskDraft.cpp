@@ -1,4 +1,4 @@
-#include "TaskSpec.h"
+#include "TaskDraft.h"
 
 #include "CrontabTasks.h"
 #include "QorScanTarget.h"
@@ -23,12 +23,12 @@ const char* QorKindUIName(QorTaskKind kind) {
 
 namespace {
 
-std::string EventData(const QorTaskSpec& spec) {
-    switch (spec.kind) {
+std::string EventData(const QorTaskDraft& draft) {
+    switch (draft.kind) {
     case QorTaskKind::kVirusScan:
-        return QorScanEventData(spec.target);
+        return QorScanEventData(draft.target);
     case QorTaskKind::kProductUpdate: {
-        const QorUpdateProduct* product = QorUpdateProductByKeyword(spec.product);
+        const QorUpdateProduct* product = QorUpdateProductByKeyword(draft.product);
         return product ? QorUpdateEventData(product->argument) : std::string();
     }
     case QorTaskKind::kSnapshot:
@@ -58,8 +58,8 @@ std::string ProductKeywords() {
 
 } // namespace
 
-bool QorCheckTaskSpec(const QorTaskSpec& spec, std::string* outExecPath, std::string* outWhy) {
-    switch (QorCheckTaskName(spec.name)) {
+bool QorCheckTaskDraft(const QorTaskDraft& draft, std::string* outExecPath, std::string* outWhy) {
+    switch (QorCheckTaskName(draft.name)) {
     case QorNameProblem::kEmpty:
         *outWhy = _("no name entered for the task; you must enter a task name (--name NAME) to "
                     "save the task");
@@ -72,8 +72,8 @@ bool QorCheckTaskSpec(const QorTaskSpec& spec, std::string* outExecPath, std::st
     case QorNameProblem::kNone:
         break;
     }
-    if (spec.kind == QorTaskKind::kVirusScan) {
-        switch (QorCheckScanTarget(spec.target)) {
+    if (draft.kind == QorTaskKind::kVirusScan) {
+        switch (QorCheckScanTarget(draft.target)) {
         case QorScanTargetProblem::kNoTarget:
             *outWhy =
                 _("no scan selection made; you must select something to scan (--target PATH)");
@@ -93,26 +93,26 @@ bool QorCheckTaskSpec(const QorTaskSpec& spec, std::string* outExecPath, std::st
         }
         // The editors only ever store a full path; a relative one would depend on where
         // cron starts the scanner.
-        if (spec.target[0] != '/') {
+        if (draft.target[0] != '/') {
             *outWhy =
                 QorSchedFormat(_("the scan target \"%s\" is not a full path; start it with /"),
-                               spec.target.c_str());
+                               draft.target.c_str());
             return false;
         }
     }
     const QorUpdateProduct* product = nullptr;
-    if (spec.kind == QorTaskKind::kProductUpdate) {
-        product = QorUpdateProductByKeyword(spec.product);
+    if (draft.kind == QorTaskKind::kProductUpdate) {
+        product = QorUpdateProductByKeyword(draft.product);
         if (!product) {
             *outWhy = QorSchedFormat(_("\"%s\" is not a product to update; use one of %s"),
-                                     spec.product.c_str(), ProductKeywords().c_str());
+                                     draft.product.c_str(), ProductKeywords().c_str());
             return false;
         }
     }
-    std::optional<std::string> execPath = QorInstalledKindPath(spec.kind);
+    std::optional<std::string> execPath = QorInstalledKindPath(draft.kind);
     if (!execPath) {
         *outWhy = QorSchedFormat(_("%s tasks cannot be scheduled: their product is not installed"),
-                                 _(QorKindUIName(spec.kind)));
+                                 _(QorKindUIName(draft.kind)));
         return false;
     }
     if (product && !QorUpdateProductInstalled(*product)) {
@@ -124,14 +124,15 @@ bool QorCheckTaskSpec(const QorTaskSpec& spec, std::string* outExecPath, std::st
     return true;
 }
 
-int32_t QorFillTask(ZQorScheduledTask* task, const QorTaskSpec& spec, const std::string& execPath) {
-    const QorKindDescriptor descriptor = QorKindDescriptorFor(spec.kind, execPath);
-    const std::string eventData = EventData(spec);
-    SetTaskEnabled(task, spec.enabled ? 1 : 0);
+int32_t QorFillTask(ZQorScheduledTask* task, const QorTaskDraft& draft,
+                    const std::string& execPath) {
+    const QorKindDescriptor descriptor = QorKindDescriptorFor(draft.kind, execPath);
+    const std::string eventData = EventData(draft);
+    SetTaskEnabled(task, draft.enabled ? 1 : 0);
     SetTaskEventType(task, descriptor.eventType1);
     if (descriptor.eventType2 != -1)
         SetTaskEventType2(task, descriptor.eventType2);
-    int32_t status = SetTaskName(task, spec.name.c_str(), int16_t(spec.name.size()), 1);
+    int32_t status = SetTaskName(task, draft.name.c_str(), int16_t(draft.name.size()), 1);
     if (status == 0)
         status = SetEvent(task, descriptor.aeEventID, descriptor.aeClass, eventData.c_str());
     if (status == 0)
@@ -142,53 +143,53 @@ int32_t QorFillTask(ZQorScheduledTask* task, const QorTaskSpec& spec, const std:
         status = SetSchedArgs(task, descriptor.schedArgs ? descriptor.schedArgs : "");
     if (status != 0)
         return status;
-    QorSchedule schedule = spec.schedule;
+    QorSchedule schedule = draft.schedule;
     SetTaskScheduleType(task, schedule.type);
     SetTaskScheduleTime(task, &schedule.month, &schedule.day, &schedule.hour, &schedule.minute);
     return 0;
 }
 
-bool QorSpecFromTask(ZQorScheduledTask* task, QorTaskSpec* outSpec, std::string* outWhy) {
-    QorTaskSpec spec;
+bool QorDraftFromTask(ZQorScheduledTask* task, QorTaskDraft* outDraft, std::string* outWhy) {
+    QorTaskDraft draft;
     const std::optional<QorTaskKind> kind = QorTaskKindOfEventType(GetTaskEventType(task));
     if (!kind) {
         *outWhy =
             QorSchedFormat(_("its kind (%d) is none of the four"), int(GetTaskEventType(task)));
         return false;
     }
-    spec.kind = *kind;
-    spec.name = GetTaskNamePtr(task) ? GetTaskNamePtr(task) : "";
-    spec.enabled = GetTaskEnabled(task) != 0;
-    spec.schedule.type = int16_t(GetTaskScheduleType(task));
-    GetTaskScheduleTime(task, &spec.schedule.month, &spec.schedule.day, &spec.schedule.hour,
-                        &spec.schedule.minute);
-    if (spec.schedule.type == ZQorScheduledTask::kDaily ||
-        spec.schedule.type == ZQorScheduledTask::kWeekly ||
-        spec.schedule.type == ZQorScheduledTask::kMonthly)
-        spec.schedule.month = -1;
-    if (spec.schedule.type == ZQorScheduledTask::kDaily)
-        spec.schedule.day = -1;
-    if (QorScheduleWords(spec.schedule).empty()) {
+    draft.kind = *kind;
+    draft.name = GetTaskNamePtr(task) ? GetTaskNamePtr(task) : "";
+    draft.enabled = GetTaskEnabled(task) != 0;
+    draft.schedule.type = int16_t(GetTaskScheduleType(task));
+    GetTaskScheduleTime(task, &draft.schedule.month, &draft.schedule.day, &draft.schedule.hour,
+                        &draft.schedule.minute);
+    if (draft.schedule.type == ZQorScheduledTask::kDaily ||
+        draft.schedule.type == ZQorScheduledTask::kWeekly ||
+        draft.schedule.type == ZQorScheduledTask::kMonthly)
+        draft.schedule.month = -1;
+    if (draft.schedule.type == ZQorScheduledTask::kDaily)
+        draft.schedule.day = -1;
+    if (QorScheduleWords(draft.schedule).empty()) {
         *outWhy = _("its schedule cannot be written as daily, weekly, monthly or yearly");
         return false;
     }
     char eventData[ZQorScheduledTask::kDescriptorBufferSize + 1] = "";
     int16_t length = 0;
     (void)GetEvent(task, nullptr, nullptr, sizeof eventData, eventData, &length);
-    if (spec.kind == QorTaskKind::kVirusScan) {
-        spec.target = QorScanPathFromEventData(eventData);
-        if (spec.target.empty()) {
+    if (draft.kind == QorTaskKind::kVirusScan) {
+        draft.target = QorScanPathFromEventData(eventData);
+        if (draft.target.empty()) {
             *outWhy = _("its event data names no scan target");
             return false;
         }
-    } else if (spec.kind == QorTaskKind::kProductUpdate) {
+    } else if (draft.kind == QorTaskKind::kProductUpdate) {
         const QorUpdateProduct* product = QorUpdateProductByEventData(eventData);
         if (!product) {
             *outWhy = _("its event data names no product to update");
             return false;
         }
-        spec.product = product->keyword;
+        draft.product = product->keyword;
     }
-    *outSpec = spec;
+    *outDraft = draft;
     return true;
 }
