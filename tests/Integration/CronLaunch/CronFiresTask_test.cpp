@@ -5,16 +5,13 @@
 // on that account's crontab only) and a running cron daemon (CI and scripts/test.sh start one).
 // Waits at most about two minutes for cron.
 
-#include "CrontabTasks.h"
 #include "ForkedStep.h"
-#include "FourCharCode.h"
+#include "InstalledLauncher.h"
 #include "ProcessTable.h"
-#include "QorScheduleErr.h"
 #include "RunProgram.h"
 #include "ScopedEnv.h"
 #include "TestAccount.h"
 #include "TestFiles.h"
-#include "ZQorScheduledTaskArray.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +32,6 @@ namespace {
 
 constexpr char kAccount[] = "qorschedkick";
 constexpr char kSystemPath[] = "/usr/sbin:/usr/bin:/sbin:/bin";
-constexpr char kSchedulerFolder[] =
-    "/Library/Application Support/Tavrin Solutions Support/Scheduler";
 
 using qor_test::ReadFile;
 using qor_test::RunProgram;
@@ -75,7 +70,6 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         mTemp = pattern;
         chmod(mTemp.c_str(), 0755);
-        mInstallRoot = mTemp + "/stage" + QORSCHED_CONFIGURED_ROOT;
         mHome = mTemp + "/home";
 
         // An earlier run's home folder is gone: the account moves to this run's.
@@ -91,30 +85,16 @@ protected:
 
         // The suite as a package installs it, from this build tree, into a root the account
         // can read; the sample product stands in for a product.
-        ASSERT_EQ(RunProgram({QORSCHED_CMAKE_COMMAND, "--install", getenv("QORSCHED_BUILD_DIR"),
-                              "--component", "launcher"},
-                             {"DESTDIR=" + mTemp + "/stage"}),
-                  0)
-            << "cmake --install of the launcher programs failed";
-        mProduct = mInstallRoot + "/opt/Sample/sample";
-        std::filesystem::create_directories(mInstallRoot + "/opt/Sample");
-        std::filesystem::copy_file(QORSCHED_SAMPLE_PRODUCT, mProduct);
-        chmod(mProduct.c_str(), 0755);
-        for (const std::string& file : {mProduct + ".record", mTemp + "/log"}) {
-            std::ofstream(file).flush();
-            ASSERT_EQ(chown(file.c_str(), mUid, mGid), 0);
-        }
-        for (std::filesystem::path dir = mInstallRoot + "/opt/Sample"; dir.string() != mTemp;
-             dir = dir.parent_path())
-            chmod(dir.c_str(), 0755);
+        ASSERT_EQ(mInstalled.Install(mTemp, mUid, mGid), "");
+        std::ofstream(mTemp + "/log").flush();
+        ASSERT_EQ(chown((mTemp + "/log").c_str(), mUid, mGid), 0);
     }
 
     void TearDown() override {
         if (mTemp.empty())
             return;
         (void)RunProgram({"crontab", "-r", "-u", kAccount});
-        for (pid_t pid : RecordedPids())
-            kill(pid, SIGTERM);
+        mInstalled.StopProducts();
         std::filesystem::remove_all(mTemp);
     }
 
@@ -122,55 +102,20 @@ protected:
     // what the step reported, "" for success.
     std::string AsAccount(const std::function<std::string()>& step) {
         return qor_test::InChild([&] {
-            setenv("QORSCHED_ROOT", mInstallRoot.c_str(), 1);
+            setenv("QORSCHED_ROOT", mInstalled.Root().c_str(), 1);
             setenv("QORSCHED_SYSTEM_ROOT", "", 1); // the real home folder and crontab
             return qor_test::BecomeAccount(mUid, mGid) ? step()
                                                        : "cannot become " + std::string(kAccount);
         });
     }
 
-    std::vector<std::string> Record(const std::string& kind) const {
-        std::vector<std::string> lines;
-        std::istringstream in(ReadFile(mProduct + ".record"));
-        for (std::string line; std::getline(in, line);)
-            if (line.rfind(kind + " ", 0) == 0)
-                lines.push_back(line);
-        return lines;
-    }
-    std::vector<pid_t> RecordedPids() const {
-        std::vector<pid_t> pids;
-        for (const std::string& line : Record("start"))
-            pids.push_back(pid_t(atoi(line.c_str() + strlen("start pid="))));
-        return pids;
-    }
-
     pid_t mCron = 0;
     std::optional<qor_test::ScopedEnv> mPath;
-    std::string mTemp, mInstallRoot, mHome, mProduct;
+    std::string mTemp, mHome;
+    qor_test::InstalledLauncher mInstalled;
     uid_t mUid = 0;
     gid_t mGid = 0;
 };
-
-// The task of the test, daily at hour:minute, added through the handle layer and saved.
-std::string AddTask(const std::string& product, int16_t hour, int16_t minute) {
-    int32_t err = 0;
-    ZQorScheduledTaskArray* block = OpenCrontabTasks(&err);
-    if (!block)
-        return "open failed: " + std::to_string(err) + " " + QorLastCrontabMessage();
-    ZQorScheduledTask* task = NewScheduledTask(&err);
-    SetTaskEnabled(task, 1);
-    SetTaskEventType(task, ZQorScheduledTask::kVirusScan);
-    (void)SetTaskName(task, "Fired by cron", 13, 1);
-    (void)SetEventLauncher(task, QorCode("Smpl"), product.c_str());
-    (void)SetEvent(task, QorCode("evnt"), QorCode("clas"), "\"TEXT\" \"from cron\"");
-    int16_t every = -1;
-    SetTaskScheduleTime(task, &every, &every, &hour, &minute);
-    SetTaskScheduleType(task, ZQorScheduledTask::kDaily);
-    if ((err = AddScheduledTask(block, task, 42)) != 0)
-        return "add failed: " + std::to_string(err);
-    err = CloseCrontabTasks(block);
-    return err == 0 ? "" : "save failed: " + std::to_string(err) + " " + QorLastCrontabMessage();
-}
 
 TEST_F(CronFiresTask, TheProductGetsTheEventAndTheResultIsLogged) {
     // The log mirror for the cron job: an environment line of the user's, above the block.
@@ -189,30 +134,31 @@ TEST_F(CronFiresTask, TheProductGetsTheEventAndTheResultIsLogged) {
     const time_t fire = now - local.tm_sec + (local.tm_sec < 45 ? 60 : 120);
     tm at;
     localtime_r(&fire, &at);
-    ASSERT_EQ(AsAccount([&] { return AddTask(mProduct, int16_t(at.tm_hour), int16_t(at.tm_min)); }),
+    ASSERT_EQ(AsAccount([&] { return qor_test::AddDailyTask(mInstalled.Product(), int16_t(at.tm_hour),
+                                                    int16_t(at.tm_min), 42, "Fired by cron"); }),
               "");
     const std::string crontab = ReadFile("/var/spool/cron/crontabs/" + std::string(kAccount));
     ASSERT_NE(crontab.find("QORSCHED_LOG_FILE="), std::string::npos) << crontab;
-    ASSERT_NE(crontab.find(mInstallRoot + kSchedulerFolder + "/taskKicker"), std::string::npos)
+    ASSERT_NE(crontab.find(mInstalled.Kicker()), std::string::npos)
         << crontab;
 
     // At most about two minutes, until the product has the event and the result is logged.
     const std::string result = "launch for id = 42 Smpl event = evnt result = 0";
     const auto deadline = std::chrono::system_clock::from_time_t(fire) + std::chrono::seconds(50);
     while (std::chrono::system_clock::now() < deadline &&
-           (Record("event").empty() || ReadFile(logFile).find(result) == std::string::npos))
+           (mInstalled.Record("event").empty() || ReadFile(logFile).find(result) == std::string::npos))
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
 
-    const std::vector<std::string> starts = Record("start");
+    const std::vector<std::string> starts = mInstalled.Record("start");
     ASSERT_EQ(starts.size(), 1u) << "cron did not start the product\n" << crontab;
     EXPECT_NE(starts[0].find(" uid=" + std::to_string(mUid) + " "), std::string::npos) << starts[0];
-    const std::vector<std::string> events = Record("event");
-    ASSERT_EQ(events.size(), 1u) << ReadFile(mProduct + ".record");
+    const std::vector<std::string> events = mInstalled.Record("event");
+    ASSERT_EQ(events.size(), 1u) << mInstalled.WholeRecord();
     EXPECT_NE(events[0].find("class='clas' id='evnt' '----'=list['TEXT':\"from cron\"]"),
               std::string::npos)
         << events[0];
     const std::string log = ReadFile(logFile);
-    EXPECT_NE(log.find(mInstallRoot + kSchedulerFolder + "/taskKicker["), std::string::npos) << log;
+    EXPECT_NE(log.find(mInstalled.Kicker() + "["), std::string::npos) << log;
     EXPECT_NE(log.find(result), std::string::npos) << log;
 }
 

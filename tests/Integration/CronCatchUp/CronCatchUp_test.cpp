@@ -1,0 +1,347 @@
+// A resume from sleep is a forward jump of the wall clock. cron catches up by itself the
+// fixed-time jobs of the minutes a jump of under three hours skipped, and takes a longer jump as
+// a correction of the clock that it catches nothing up for. The missed-task scan of the sleep
+// must leave alone what cron caught up (its launches are in the journal) and make up what cron
+// did not.
+//
+// Here a cron daemon of the test's own runs under a clock shifted by libfaketime, inside a
+// private mount namespace that shows it only the crontab of the account "qorschedclock": a
+// memory folder over the crontab spool, empty system crontabs, its own /run (pid file, the
+// note that the boot's @reboot jobs ran) and /dev/shm. The crontab passes the shifted clock on
+// to the jobs, so taskKicker journals the times cron's catch-up really has. Neither the
+// machine's cron daemon nor its crontabs see any of this.
+//
+// Needs root and the cron and libfaketime packages; waits at most about four minutes a test.
+
+#include "ForkedStep.h"
+#include "InstalledLauncher.h"
+#include "LaunchJournal.h"
+#include "MissedTaskScan.h"
+#include "BackgroundProgram.h"
+#include "Clock.h"
+#include "RunProgram.h"
+#include "ScopedEnv.h"
+#include "TestAccount.h"
+#include "TestFiles.h"
+#include "WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <glob.h>
+#include <grp.h>
+#include <optional>
+#include <sched.h>
+#include <sstream>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kAccount[] = "qorschedclock";
+constexpr char kSystemPath[] = "/usr/sbin:/usr/bin:/sbin:/bin";
+constexpr char kCronDaemon[] = "/usr/sbin/cron";
+constexpr uint32_t kTaskID = 77;
+
+using qor_test::ReadFile;
+using qor_test::RunProgram;
+using qor_test::WriteFile;
+
+// The shifted clock as this process sees it: the wall clock plus the offset the faked programs
+// get, so that the scan works out the same scheduled minutes as cron.
+class ShiftedClock : public QorClock {
+public:
+    explicit ShiftedClock(int64_t offset) : mOffset(offset) {}
+    int64_t Now() override { return int64_t(time(nullptr)) + mOffset; }
+    void SleepSeconds(unsigned seconds) override { sleep(seconds); }
+
+private:
+    int64_t mOffset;
+};
+
+// The preload library that shifts a program's clock; "" when it is not installed.
+std::string FakeTimeLibrary() {
+    glob_t found = {};
+    std::string path;
+    if (glob("/usr/lib/*/faketime/libfaketime.so.1", 0, nullptr, &found) == 0 && found.gl_pathc > 0)
+        path = found.gl_pathv[0];
+    globfree(&found);
+    return path;
+}
+
+std::string Mount(const char* source, const std::string& target, const char* type,
+                  unsigned long flags, const std::string& options = "") {
+    if (mount(source, target.c_str(), type, flags, options.empty() ? nullptr : options.c_str()) ==
+        0)
+        return "";
+    return "cannot mount over " + target + ": " + strerror(errno);
+}
+
+// Gives this process, and every process it starts from now on, its own view of what cron
+// reads, as the head of this file describes; "" for success. emptyFile is mounted over the
+// system crontab.
+std::string EnterPrivateCronView(const std::string& emptyFile) {
+    if (unshare(CLONE_NEWNS) != 0)
+        return std::string("cannot unshare the mount namespace: ") + strerror(errno);
+    if (std::string failed = Mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE); !failed.empty())
+        return failed;
+    const group* crontab = getgrnam("crontab");
+    if (!crontab)
+        return "no group crontab";
+    const unsigned long flags = MS_NOSUID | MS_NODEV;
+    for (std::string failed :
+         {Mount("tmpfs", "/var/spool/cron/crontabs", "tmpfs", flags | MS_NOEXEC,
+                "mode=1730,gid=" + std::to_string(crontab->gr_gid)),
+          Mount("tmpfs", "/run", "tmpfs", flags, "mode=0755"),
+          Mount("tmpfs", "/dev/shm", "tmpfs", flags, "mode=1777"),
+          access("/etc/cron.d", F_OK) == 0 ? Mount("tmpfs", "/etc/cron.d", "tmpfs", flags, "mode=0755")
+                                           : "",
+          access("/etc/crontab", F_OK) == 0 ? Mount(emptyFile.c_str(), "/etc/crontab", nullptr, MS_BIND)
+                                            : ""})
+        if (!failed.empty())
+            return failed;
+    return "";
+}
+
+// t in the zone of this process, the zone the private cron daemon inherits.
+tm LocalTime(time_t t) {
+    tm local = {};
+    localtime_r(&t, &local);
+    return local;
+}
+
+class CronCatchUp : public testing::Test {
+protected:
+    void SetUp() override {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "needs root: it mounts a private view of the crontab spool and "
+                            "creates the account "
+                         << kAccount;
+        if (access(kCronDaemon, X_OK) != 0 || access("/usr/bin/crontab", X_OK) != 0)
+            GTEST_SKIP() << "the cron package is not installed";
+        mFakeTime = FakeTimeLibrary();
+        if (mFakeTime.empty())
+            GTEST_SKIP() << "the libfaketime package is not installed";
+        mPath.emplace("PATH", kSystemPath); // the real crontab command
+        mSystemRoot.emplace("QORSCHED_SYSTEM_ROOT", ""); // the real spool, home and journal
+
+        char pattern[] = "/tmp/qorsched-croncatchup.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        mTemp = pattern;
+        chmod(mTemp.c_str(), 0755);
+        const std::string home = mTemp + "/home";
+        mMarks = mTemp + "/marks";
+        mClock = mTemp + "/clock";
+
+        WriteFile(mTemp + "/empty", "");
+        ASSERT_EQ(EnterPrivateCronView(mTemp + "/empty"), "");
+        mInView = true;
+
+        std::optional<qor_test::TestAccount> account = qor_test::EnsureTestAccount(kAccount, home);
+        ASSERT_TRUE(account) << "cannot make the account " << kAccount;
+        mUid = account->uid;
+        mGid = account->gid;
+        for (const std::string& folder : {home, mMarks}) {
+            std::filesystem::create_directories(folder);
+            ASSERT_EQ(chown(folder.c_str(), mUid, mGid), 0);
+        }
+        chmod(home.c_str(), 0700);
+        ASSERT_EQ(mInstalled.Install(mTemp, mUid, mGid), "");
+        mRoot.emplace("QORSCHED_ROOT", mInstalled.Root());
+        SetClockOffset(0);
+    }
+
+    void TearDown() override {
+        mCron.reset();
+        mInstalled.StopProducts();
+        (void)chdir("/"); // the scan moved into the spool
+        if (mInView)
+            for (const char* target :
+                 {"/etc/crontab", "/etc/cron.d", "/dev/shm", "/run", "/var/spool/cron/crontabs"})
+                (void)umount2(target, MNT_DETACH);
+        if (!mTemp.empty())
+            std::filesystem::remove_all(mTemp);
+    }
+
+    // The offset of the faked clock from now on, replaced in one step: libfaketime reads the
+    // file again at every call.
+    void SetClockOffset(int64_t seconds) {
+        WriteFile(mClock + ".new", (seconds < 0 ? "" : "+") + std::to_string(seconds) + "\n");
+        ASSERT_EQ(rename((mClock + ".new").c_str(), mClock.c_str()), 0);
+    }
+
+    // The account's crontab: the variables that shift the jobs' clock, a job at cron's start
+    // that tells it has read the time it counts minutes from, one every minute that notes the
+    // time cron gave it, and a daily task at the local minute of due.
+    void InstallCrontab(time_t due) {
+        const std::string start = mTemp + "/crontab";
+        WriteFile(start, "MAILTO=\"\"\n"
+                         "LD_PRELOAD=" + mFakeTime + "\n" +
+                         "FAKETIME_TIMESTAMP_FILE=" + mClock + "\n" +
+                         "FAKETIME_NO_CACHE=1\n"
+                         // A sanitized build's programs would refuse the preloaded library.
+                         "ASAN_OPTIONS=verify_asan_link_order=0\n"
+                         "@reboot : > " + mMarks + "/started\n" +
+                         "* * * * * date +\\%s >> " + mMarks + "/minutes\n");
+        ASSERT_EQ(RunProgram({"crontab", "-u", kAccount, start}), 0);
+        const tm at = LocalTime(due);
+        ASSERT_EQ(qor_test::InChild([&] {
+                      return qor_test::BecomeAccount(mUid, mGid)
+                                 ? qor_test::AddDailyTask(mInstalled.Product(), int16_t(at.tm_hour),
+                                                          int16_t(at.tm_min), kTaskID,
+                                                          "Caught up by cron")
+                                 : "cannot become " + std::string(kAccount);
+                  }),
+                  "");
+        const std::string crontab = ReadFile("/var/spool/cron/crontabs/" + std::string(kAccount));
+        ASSERT_NE(crontab.find("LD_PRELOAD="), std::string::npos) << crontab;
+        ASSERT_NE(crontab.find(mInstalled.Kicker()), std::string::npos) << crontab;
+    }
+
+    // Starts the cron daemon under the faked clock and waits until it counts minutes from its
+    // start: its @reboot job runs only after it has read the time.
+    void StartCron() {
+        mCron.emplace(std::vector<std::string>{kCronDaemon, "-f"},
+                      std::vector<std::string>{"LD_PRELOAD=" + mFakeTime,
+                                               "FAKETIME_TIMESTAMP_FILE=" + mClock,
+                                               "FAKETIME_NO_CACHE=1"});
+        ASSERT_TRUE(qor_test::WaitUntil([&] { return access((mMarks + "/started").c_str(), F_OK) == 0; },
+                                        std::chrono::seconds(60)))
+            << "the private cron daemon did not start";
+    }
+
+    // Moves the faked clock forward by seconds at once, as a resume does, and returns the
+    // moment before it on the faked clock (the wall clock's: the offset was 0). It waits for a
+    // moment when no job of cron is on its way: the every-minute job of the current minute has
+    // left its record and at least 10 s of the minute remain. Whatever cron starts from then on
+    // starts after the jump, so a record at or after the wake is cron's answer to the jump.
+    int64_t Jump(int64_t seconds) {
+        bool quiet = qor_test::WaitUntil(
+            [&] {
+                const int64_t now = int64_t(time(nullptr));
+                return now % 60 < 50 && LatestMinuteRun() / 60 == now / 60;
+            },
+            std::chrono::minutes(3));
+        EXPECT_TRUE(quiet) << "cron did not run the every-minute job";
+        const int64_t before = int64_t(time(nullptr));
+        SetClockOffset(seconds);
+        return before;
+    }
+
+    std::vector<QorLaunchRecord> TaskRecords() const {
+        std::vector<QorLaunchRecord> all, ours;
+        if (QorReadLaunchJournal(mUid, &all) != 0)
+            return ours;
+        std::copy_if(all.begin(), all.end(), std::back_inserter(ours),
+                     [](const QorLaunchRecord& r) { return r.taskID == kTaskID; });
+        return ours;
+    }
+    static bool Ended(const std::vector<QorLaunchRecord>& records, QorLaunchStarter by) {
+        return std::any_of(records.begin(), records.end(), [&](const QorLaunchRecord& r) {
+            return r.startedBy == by && r.state == QorLaunchState::kDone;
+        });
+    }
+    static std::string Describe(const std::vector<QorLaunchRecord>& records) {
+        std::string text;
+        for (const QorLaunchRecord& r : records)
+            text += QorFormatLaunchRecord(r);
+        return text.empty() ? "(no records)" : text;
+    }
+
+    // The missed-task scan of a wake, as the daemon runs it, that waits for the task children it
+    // starts. Each scan runs in a fresh process of the daemon; here the count of children is
+    // put back to such a process's, since an earlier scan in this process counted it down.
+    static int32_t ScanAfterWake(int64_t wakeTime, int64_t sleepTime) {
+        gChildren = 0;
+        return DoCrontabLoop(wakeTime, sleepTime, true);
+    }
+
+    // The latest minute cron has run the every-minute job for, on the faked clock.
+    int64_t LatestMinuteRun() const {
+        std::istringstream in(ReadFile(mMarks + "/minutes"));
+        int64_t latest = 0;
+        for (int64_t t; in >> t;)
+            latest = std::max(latest, t);
+        return latest;
+    }
+
+    std::string mFakeTime, mTemp, mMarks, mClock;
+    std::optional<qor_test::ScopedEnv> mPath, mSystemRoot, mRoot;
+    bool mInView = false;
+    uid_t mUid = 0;
+    gid_t mGid = 0;
+    qor_test::InstalledLauncher mInstalled;
+    std::optional<qor_test::BackgroundProgram> mCron;
+};
+
+TEST_F(CronCatchUp, AfterAnHourAsleepCronRunsTheMissedTaskAndTheScanLeavesItAlone) {
+    // Due half an hour into the hour the clock is about to skip.
+    const time_t due = time(nullptr) + 30 * 60;
+    InstallCrontab(due);
+    StartCron();
+    constexpr int64_t kSlept = 3600;
+    const int64_t sleepTime = Jump(kSlept);
+    const int64_t wakeTime = sleepTime + kSlept;
+
+    // cron's sleep ends within a minute; its catch-up then starts the task of the skipped
+    // minute, which journals it.
+    ASSERT_TRUE(qor_test::WaitUntil([&] { return Ended(TaskRecords(), QorLaunchStarter::kCron); },
+                                    std::chrono::minutes(4)))
+        << "cron did not catch the task up\n"
+        << Describe(TaskRecords()) << ReadFile("/var/spool/cron/crontabs/" + std::string(kAccount));
+    const std::vector<QorLaunchRecord> caughtUp = TaskRecords();
+    EXPECT_GE(caughtUp.front().time, wakeTime) << Describe(caughtUp);
+    EXPECT_EQ(caughtUp.back().result, 0) << Describe(caughtUp);
+    ASSERT_EQ(mInstalled.Record("event").size(), 1u) << mInstalled.WholeRecord();
+    // How long after the wake cron's catch-up reached the journal, against the scan's wait.
+    RecordProperty("catch_up_seconds_after_wake", std::to_string(caughtUp.front().time - wakeTime));
+
+    // The scan of the sleep, on the same clock as cron: the window rule picks the task ...
+    ShiftedClock clock(kSlept);
+    QorScopedClock shifted(&clock);
+    const std::vector<int64_t> dueTimes = QorDueTimesInWindow(wakeTime, sleepTime);
+    ASSERT_EQ(dueTimes.size(), 1u) << "the window rule did not pick the task";
+    EXPECT_EQ(dueTimes[0], int64_t(due) - int64_t(due) % 60);
+    // ... and the journal keeps it from running a second time.
+    ASSERT_EQ(ScanAfterWake(wakeTime, sleepTime), 0);
+    const std::vector<QorLaunchRecord> after = TaskRecords();
+    EXPECT_EQ(Describe(after), Describe(caughtUp));
+    EXPECT_EQ(mInstalled.Record("start").size(), 1u) << mInstalled.WholeRecord();
+}
+
+TEST_F(CronCatchUp, AfterFourHoursAsleepCronRunsNothingAndTheScanMakesTheTaskUpOnce) {
+    const time_t due = time(nullptr) + 2 * 3600;
+    InstallCrontab(due);
+    StartCron();
+    constexpr int64_t kSlept = 4 * 3600;
+    const int64_t sleepTime = Jump(kSlept);
+    const int64_t wakeTime = sleepTime + kSlept;
+
+    // cron has answered the jump once it runs the every-minute job at the new time; it catches
+    // nothing up.
+    ASSERT_TRUE(qor_test::WaitUntil([&] { return LatestMinuteRun() >= wakeTime; },
+                                    std::chrono::minutes(3)))
+        << "cron did not run the every-minute job after the jump";
+    ASSERT_EQ(Describe(TaskRecords()), "(no records)");
+
+    ShiftedClock clock(kSlept);
+    QorScopedClock shifted(&clock);
+    ASSERT_EQ(ScanAfterWake(wakeTime, sleepTime), 0);
+    ASSERT_TRUE(qor_test::WaitUntil(
+        [&] { return Ended(TaskRecords(), QorLaunchStarter::kMissedTaskDaemon); },
+        std::chrono::minutes(2)))
+        << Describe(TaskRecords());
+    const std::vector<QorLaunchRecord> records = TaskRecords();
+    EXPECT_FALSE(Ended(records, QorLaunchStarter::kCron)) << Describe(records);
+    EXPECT_EQ(records.back().result, 0) << Describe(records);
+    EXPECT_TRUE(qor_test::WaitUntil([&] { return mInstalled.Record("event").size() == 1; }))
+        << mInstalled.WholeRecord();
+    EXPECT_EQ(mInstalled.Record("start").size(), 1u) << mInstalled.WholeRecord();
+}
+
+} // namespace
