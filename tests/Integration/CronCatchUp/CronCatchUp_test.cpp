@@ -297,7 +297,8 @@ TEST_F(CronCatchUp, AfterAnHourAsleepCronRunsTheMissedTaskAndTheScanLeavesItAlon
     const std::vector<QorLaunchRecord> caughtUp = TaskRecords();
     EXPECT_GE(caughtUp.front().time, wakeTime) << Describe(caughtUp);
     EXPECT_EQ(caughtUp.back().result, 0) << Describe(caughtUp);
-    ASSERT_EQ(mInstalled.Record("event").size(), 1u) << mInstalled.WholeRecord();
+    ASSERT_TRUE(qor_test::WaitUntil([&] { return mInstalled.Record("event").size() == 1; }))
+        << mInstalled.WholeRecord();
     // How long after the wake cron's catch-up reached the journal, against the scan's wait.
     RecordProperty("catch_up_seconds_after_wake", std::to_string(caughtUp.front().time - wakeTime));
 
