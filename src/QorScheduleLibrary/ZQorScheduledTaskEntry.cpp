@@ -241,18 +241,29 @@ int ZQorScheduledTask::DataFromCrontabEntry(FILE* file) {
 int ZQorScheduledTask::DataToCrontabEntry(FILE* file) {
     if (CheckCronEntry() != 0)
         return 0;
-    bool dayOfMonth = mSchedType == kMonthly || mSchedType == kOneTime;
-    if (putc(mEnabled == 0 ? '#' : ' ', file) == EOF || WriteTimeNumber(file, mTime.minute) < 0 ||
-        WriteTimeNumber(file, mTime.hour) < 0 ||
-        (dayOfMonth ? WriteTimeNumber(file, mTime.day) : fputs("* ", file)) < 0 ||
-        WriteTimeNumber(file, mTime.month) < 0 ||
-        (mSchedType == kWeekly ? WriteTimeNumber(file, mTime.day) : fputs("* ", file)) < 0)
-        return 0;
-    if (fprintf(file, "\"%s\" ", QorPath(gLauncherPath).c_str()) < 0)
-        return 0;
-    if (mSchedArgs[0] != '\0' && fprintf(file, "-%s ", mSchedArgs) < 0)
-        return 0;
-    return mTaskDesc->Write(file) == 0 ? 1 : 0;
+    const std::string text = CrontabEntryText();
+    return fwrite(text.data(), 1, text.size(), file) == text.size() ? 1 : 0;
+}
+
+std::string ZQorScheduledTask::CrontabEntryText() {
+    // Built in memory, like the descriptor's text: qorsched list shows it for every task.
+    const bool dayOfMonth = mSchedType == kMonthly || mSchedType == kOneTime;
+    std::string text(1, mEnabled == 0 ? '#' : ' ');
+    AppendTimeNumber(&text, mTime.minute);
+    AppendTimeNumber(&text, mTime.hour);
+    AppendTimeNumber(&text, dayOfMonth ? mTime.day : -1);
+    AppendTimeNumber(&text, mTime.month);
+    AppendTimeNumber(&text, mSchedType == kWeekly ? mTime.day : -1);
+    text += '"';
+    text += QorPath(gLauncherPath);
+    text += "\" ";
+    if (mSchedArgs[0] != '\0') {
+        text += '-';
+        text += mSchedArgs;
+        text += ' ';
+    }
+    text += mTaskDesc->Text();
+    return text;
 }
 
 // Skips the launcher path (any path is accepted) and reads the launcher options after it.
@@ -337,6 +348,10 @@ int ZQorScheduledTask::ParseTimeNumber(FILE* file, int16_t* outNum) {
     return IsBlankOrTab(c) || EndsLine(c) ? c : '\n';
 }
 
-int ZQorScheduledTask::WriteTimeNumber(FILE* file, int16_t inNum) {
-    return inNum == -1 ? fputs("* ", file) : fprintf(file, "%d ", inNum);
+// "* " or the number and a blank.
+void ZQorScheduledTask::AppendTimeNumber(std::string* text, int16_t number) {
+    if (number == -1)
+        *text += "* ";
+    else
+        *text += std::to_string(number) + ' ';
 }

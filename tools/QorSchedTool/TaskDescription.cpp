@@ -1,8 +1,8 @@
 #include "TaskDescription.h"
 
 #include "QorSchedText.h"
-#include "QorScheduleThrows.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -141,23 +141,9 @@ size_t QorDisplayWidth(const std::string& text) {
 }
 
 std::string QorCronLineText(ZQorScheduledTask* task) {
-    char* buffer = nullptr;
-    size_t size = 0;
-    FILE* stream = open_memstream(&buffer, &size);
-    if (!stream)
-        return {};
-    bool written = true;
-    try {
-        task->SaveToStream(stream);
-    } catch (const QorSchedErrBadFile&) {
-        written = false;
-    }
-    fclose(stream);
-    std::string entry(buffer, size);
-    free(buffer);
-    if (!written)
+    if (task->CheckCronEntry() != 0)
         return "(cannot be written)";
-    size_t start = entry.find('\n') + 1;
-    size_t end = entry.find('\n', start);
-    return entry.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string line = task->CrontabEntryText();
+    line.erase(std::min(line.find('\n'), line.size()));
+    return line;
 }

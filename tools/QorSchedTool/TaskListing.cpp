@@ -34,8 +34,10 @@ std::string LaunchText(ZQorScheduledTask* task, bool previous) {
 
 // "Wed 2024-05-15 10:30, delivered"; "-" for a task that has not run.
 std::string LastLaunchText(ZQorScheduledTask* task, const std::vector<QorTaskLaunch>* launches) {
-    const std::optional<QorTaskLaunch> last =
-        launches ? QorLastLaunchOf(*launches, QorTaskKeyOf(task)) : std::nullopt;
+    // Without launches the task's key is not needed.
+    const std::optional<QorTaskLaunch> last = launches && !launches->empty()
+                                                  ? QorLastLaunchOf(*launches, QorTaskKeyOf(task))
+                                                  : std::nullopt;
     if (!last)
         return "-";
     const time_t seconds = time_t(last->time);
