@@ -9,10 +9,25 @@ namespace {
 
 constexpr char kDomain[] = "qorsched";
 
+thread_local QorSchedTextMemo* gMemo = nullptr;
+
 } // namespace
 
+QorSchedTextMemo::QorSchedTextMemo() : mOuter(gMemo) {
+    gMemo = this;
+}
+
+QorSchedTextMemo::~QorSchedTextMemo() {
+    gMemo = mOuter;
+}
+
 const char* QorSchedText(const char* message) {
-    return dgettext(kDomain, message);
+    if (!gMemo)
+        return dgettext(kDomain, message);
+    auto [entry, added] = gMemo->mTexts.try_emplace(message, nullptr);
+    if (added)
+        entry->second = dgettext(kDomain, message);
+    return entry->second;
 }
 
 const char* QorSchedPlural(const char* singular, const char* plural, unsigned long count) {

@@ -81,6 +81,7 @@ void PrintRow(const Row& row, const std::array<size_t, kColumns>& widths, FILE* 
 
 void QorPrintTaskList(ZQorScheduledTaskArray* block, const std::string& userName, FILE* out,
                       const std::vector<QorTaskLaunch>* launches) {
+    const QorSchedTextMemo memo; // the rows repeat a few texts
     uint32_t count = block->GetNumItems();
     if (count == 0) {
         fprintf(out, _("No scheduled tasks in the crontab of %s.\n"), userName.c_str());
