@@ -194,8 +194,23 @@ bool QorLineIsBlockStart(FILE* file) {
 }
 
 bool QorLineIsBlockEnd(FILE* file) {
-    std::string line;
-    return PeekLine(file, kMarkerLineLimit, &line) && IsBlockEndLine(line);
+    // Asked before every entry: compared as it is read, an entry's line is told apart at its
+    // second byte instead of being peeked at whole.
+    fpos_t start;
+    if (fgetpos(file, &start) != 0)
+        return false;
+    bool matches = true;
+    for (const char* expected = gQorTrailerLine; matches && *expected != '\0'; ++expected)
+        matches = getc(file) == static_cast<unsigned char>(*expected);
+    if (matches) {
+        int c = getc(file);
+        if (c == '\r')
+            c = getc(file);
+        matches = c == '\n' || c == EOF;
+    }
+    clearerr(file);
+    (void)fsetpos(file, &start);
+    return matches;
 }
 
 bool QorFindBlockStart(FILE* file) {

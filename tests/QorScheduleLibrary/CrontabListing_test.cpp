@@ -147,4 +147,32 @@ TEST(ListedBlockText, IsTheBlockByteForByte) {
     }
 }
 
+// Only the closing line itself ends the block (LF or CR LF or the end of the listing); the
+// stream is left where it was.
+TEST(ClosingLine, IsRecognisedExactlyWithoutMovingTheStream) {
+    const std::string line = "#ZovE END QORVANIX CRON ENTRIES";
+    struct {
+        std::string text;
+        bool closing;
+    } cases[] = {
+        {line + "\n", true},
+        {line + "\r\n", true},
+        {line, true},
+        {line + "\r", true},
+        {line + "\r\r\n", false},
+        {line + " \n", false},
+        {line + "S\n", false},
+        {line + std::string("\0\n", 2), false},
+        {line.substr(0, 20) + "\n", false},
+        {"# Enc=1 Name=A\n" + line + "\n", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        InputStream in("x\n" + c.text);
+        ASSERT_TRUE(QorSkipLine(in.Get()));
+        EXPECT_EQ(QorLineIsBlockEnd(in.Get()), c.closing) << c.text;
+        EXPECT_EQ(in.Rest(), c.text);
+    }
+}
+
 } // namespace
