@@ -38,14 +38,20 @@ bool IsQuote(int c) {
 // Reads one line with its line feed; a CR in front of the line feed is dropped, as editors that
 // write CR LF add it. False when the input has no more lines, the line is too long, or holds a
 // NUL or another CR (bytes no entry of ours carries).
+// (The stream is locked once per line and read with getc_unlocked: a listing holds up to
+// 10 000 such lines, and locking for every byte cost more than the rest of the reading.)
 bool ReadEntryLine(FILE* file, std::string* out) {
-    out->clear();
+    char line[kMaxEntryLineBytes + 1];
+    size_t length = 0;
+    flockfile(file);
     int c;
-    while ((c = getc(file)) != EOF) {
-        out->push_back(char(c));
-        if (c == '\n' || out->size() > kMaxEntryLineBytes)
+    while (length < sizeof line && (c = getc_unlocked(file)) != EOF) {
+        line[length++] = char(c);
+        if (c == '\n')
             break;
     }
+    funlockfile(file);
+    out->assign(line, length);
     if (out->empty() || out->size() > kMaxEntryLineBytes)
         return false;
     if (out->back() == '\n' && out->size() >= 2 && (*out)[out->size() - 2] == '\r')
