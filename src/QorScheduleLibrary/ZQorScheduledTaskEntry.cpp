@@ -14,6 +14,7 @@
 #include "ZQorScheduledTaskDescriptor.h"
 
 #include <cstring>
+#include <stdio_ext.h>
 #include <string>
 
 namespace {
@@ -65,6 +66,8 @@ template <typename Parse> bool ParseWholeLine(std::string& line, int expected, P
     FILE* in = fmemopen(line.data(), line.size(), "r");
     if (!in)
         return false;
+    // Only this thread ever sees the stream: the parsers' getc need not lock it for each byte.
+    (void)__fsetlocking(in, FSETLOCKING_BYCALLER);
     bool whole = parse(in) == expected && getc(in) == EOF && !ferror(in);
     fclose(in);
     return whole;
