@@ -14,6 +14,7 @@
 #include "ZQorScheduledTaskDescriptor.h"
 
 #include <cstring>
+#include <optional>
 #include <stdio_ext.h>
 #include <string>
 
@@ -89,6 +90,20 @@ bool InRange(int16_t value, TimeFieldRange range) {
     return value == -1 || (value >= range.low && value <= range.high);
 }
 
+// Whether the launcher path can stand in an entry. The path is the same for every task, so
+// the verdict on the path checked last is kept (the install root may change, the path is
+// compared each time).
+bool IsQuotableLauncherPath() {
+    thread_local std::optional<std::string> checked;
+    thread_local bool quotable = false;
+    std::string path = QorPath(gLauncherPath);
+    if (path != checked) {
+        quotable = QorIsCronQuotableText(path.c_str());
+        checked = std::move(path);
+    }
+    return quotable;
+}
+
 } // namespace
 
 void ZQorScheduledTask::ReadFromStream(FILE* file) {
@@ -139,8 +154,7 @@ int32_t ZQorScheduledTask::CheckCronEntry() {
         return kQorSchedErrUnwritableTask;
     if (!QorIsCronQuotableText(desc->mExecPath) || !QorIsCronQuotableCode(desc->mCreator) ||
         !QorIsCronQuotableCode(desc->mEvent) || !QorIsCronQuotableCode(desc->mClass) ||
-        !QorIsCronEventData(desc->mEventData) ||
-        !QorIsCronQuotableText(QorPath(gLauncherPath).c_str()))
+        !QorIsCronEventData(desc->mEventData) || !IsQuotableLauncherPath())
         return kQorSchedErrUnwritableTask;
     return 0;
 }

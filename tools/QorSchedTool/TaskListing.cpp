@@ -1,6 +1,7 @@
 #include "TaskListing.h"
 
 #include "CrontabTasks.h"
+#include "LocalZone.h"
 #include "QorSchedText.h"
 #include "TaskDescription.h"
 #include "TaskHistory.h"
@@ -81,7 +82,8 @@ void PrintRow(const Row& row, const std::array<size_t, kColumns>& widths, FILE* 
 
 void QorPrintTaskList(ZQorScheduledTaskArray* block, const std::string& userName, FILE* out,
                       const std::vector<QorTaskLaunch>* launches) {
-    const QorSchedTextMemo memo; // the rows repeat a few texts
+    const QorSchedTextMemo memo;    // the rows repeat a few texts
+    const QorLocalZoneHold oneZone; // and every row's times are in the same zone
     uint32_t count = block->GetNumItems();
     if (count == 0) {
         fprintf(out, _("No scheduled tasks in the crontab of %s.\n"), userName.c_str());
