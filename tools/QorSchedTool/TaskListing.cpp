@@ -91,6 +91,8 @@ void QorPrintTaskList(ZQorScheduledTaskArray* block, const std::string& userName
     }
     std::vector<Row> rows;
     std::vector<std::string> cronLines;
+    rows.reserve(count);
+    cronLines.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
         ZQorScheduledTask* task = block->NthValue(i);
         rows.push_back(RowFor(i + 1, task, launches));
