@@ -75,7 +75,8 @@ void PrintRow(const Row& row, const std::array<size_t, kColumns>& widths, FILE* 
         if (!last)
             line += "  ";
     }
-    fprintf(out, "%s\n", line.c_str());
+    line += '\n';
+    fwrite(line.data(), 1, line.size(), out);
 }
 
 } // namespace
