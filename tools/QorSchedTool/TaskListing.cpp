@@ -63,20 +63,22 @@ Row RowFor(uint32_t position, ZQorScheduledTask* task, const std::vector<QorTask
             LastLaunchText(task, launches)};
 }
 
-void PrintRow(const Row& row, const std::array<size_t, kColumns>& widths, FILE* out) {
-    std::string line = " ";
+void AppendRow(const Row& row, const std::array<size_t, kColumns>& widths, std::string* text) {
+    *text += ' ';
     for (size_t column = 0; column < kColumns; ++column) {
         bool last = column + 1 == kColumns;
-        size_t width = QorDisplayWidth(row[column]);
-        if (column == 0) // positions are right-aligned
-            line += std::string(widths[0] - width, ' ') + row[0];
-        else
-            line += row[column] + (last ? "" : std::string(widths[column] - width, ' '));
+        size_t padding = last ? 0 : widths[column] - QorDisplayWidth(row[column]);
+        if (column == 0) { // positions are right-aligned
+            text->append(padding, ' ');
+            *text += row[0];
+        } else {
+            *text += row[column];
+            text->append(padding, ' ');
+        }
         if (!last)
-            line += "  ";
+            *text += "  ";
     }
-    line += '\n';
-    fwrite(line.data(), 1, line.size(), out);
+    *text += '\n';
 }
 
 } // namespace
@@ -114,10 +116,14 @@ void QorPrintTaskList(ZQorScheduledTaskArray* block, const std::string& userName
             QorSchedPlural("%u scheduled task in the crontab of %s:\n\n",
                            "%u scheduled tasks in the crontab of %s:\n\n", count),
             count, userName.c_str());
-    PrintRow(headings, widths, out);
-    std::string indent(widths[0] + 3, ' ');
+    // The table is written in one piece rather than a few formatted bytes per call.
+    std::string table;
+    AppendRow(headings, widths, &table);
+    const std::string indent(widths[0] + 3, ' ');
+    const char* cronLineFormat = _("%scron line: %s\n");
     for (uint32_t i = 0; i < count; ++i) {
-        PrintRow(rows[i], widths, out);
-        fprintf(out, _("%scron line: %s\n"), indent.c_str(), cronLines[i].c_str());
+        AppendRow(rows[i], widths, &table);
+        table += QorSchedFormat(cronLineFormat, indent.c_str(), cronLines[i].c_str());
     }
+    fwrite(table.data(), 1, table.size(), out);
 }
