@@ -69,6 +69,9 @@ template <typename Parse> bool ParseWholeLine(std::string& line, int expected, P
         return false;
     // Only this thread ever sees the stream: the parsers' getc need not lock it for each byte.
     (void)__fsetlocking(in, FSETLOCKING_BYCALLER);
+    // A buffer on the stack: the C library would allocate and free one of 8 KiB for every line.
+    char buffer[kMaxEntryLineBytes + 1];
+    (void)setvbuf(in, buffer, _IOFBF, sizeof buffer);
     bool whole = parse(in) == expected && getc(in) == EOF && !ferror(in);
     fclose(in);
     return whole;
