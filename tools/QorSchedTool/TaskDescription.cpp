@@ -26,8 +26,14 @@ std::string ClockText(const ZQorScheduledTask::TaskTime& time) {
     if (time.hour < 0 || time.minute < 0) {
         return Field(time.hour) + ":" + Field(time.minute);
     }
-    char text[16];
-    snprintf(text, sizeof text, "%02d:%02d", time.hour, time.minute);
+    if (time.hour > 99 || time.minute > 99) {
+        char text[16];
+        snprintf(text, sizeof text, "%02d:%02d", time.hour, time.minute);
+        return text;
+    }
+    // "%02d:%02d" without printf: every row of a listing shows one.
+    const char text[] = {char('0' + time.hour / 10),   char('0' + time.hour % 10),   ':',
+                         char('0' + time.minute / 10), char('0' + time.minute % 10), '\0'};
     return text;
 }
 

@@ -117,9 +117,16 @@ void QorPrintTaskList(ZQorScheduledTaskArray* block, const std::string& userName
                            "%u scheduled tasks in the crontab of %s:\n\n", count),
             count, userName.c_str());
     // The table is written in one piece rather than a few formatted bytes per call.
-    std::string table;
-    AppendRow(headings, widths, &table);
     const std::string indent(widths[0] + 3, ' ');
+    size_t rowLength = 2 * kColumns;
+    for (size_t width : widths)
+        rowLength += width; // in characters: a guess at the bytes, which is all reserve needs
+    size_t cronLinesLength = 0;
+    for (const std::string& line : cronLines)
+        cronLinesLength += indent.size() + 16 + line.size();
+    std::string table;
+    table.reserve((count + 1) * rowLength + cronLinesLength);
+    AppendRow(headings, widths, &table);
     const char* cronLineFormat = _("%scron line: %s\n");
     for (uint32_t i = 0; i < count; ++i) {
         AppendRow(rows[i], widths, &table);
