@@ -4,8 +4,11 @@
 
 namespace {
 
+// Compared one by one rather than looked up with strchr: every task's launcher path and
+// fields are checked on each read and write.
 bool IsQuotableByte(unsigned char byte) {
-    return byte >= 0x20 && byte != 0x7F && strchr("\"$`\\%", byte) == nullptr;
+    return byte >= 0x20 && byte != 0x7F && byte != '"' && byte != '$' && byte != '`' &&
+           byte != '\\' && byte != '%';
 }
 
 // Inside a quoted word of the event data a single quote would end the parameter when the data

@@ -2,8 +2,10 @@
 
 #include "QorScheduleCrondefs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -81,6 +83,8 @@ void QorFindSignatureLine(FILE* file) {
 
 namespace {
 
+constexpr size_t kMarkerLineLimit = 64;
+
 // The line at the stream's position without its line end (LF or CR LF), at most limit bytes
 // of it; the stream is left where it was. False when the line is longer than limit.
 bool PeekLine(FILE* file, size_t limit, std::string* out) {
@@ -107,20 +111,30 @@ bool PeekLine(FILE* file, size_t limit, std::string* out) {
     return fits;
 }
 
-bool IsDigits(const std::string& text, size_t* pos) {
+// The line of text starting at pos as PeekLine gives it: without its line end; false when it
+// is longer than limit.
+bool LineAt(std::string_view text, size_t pos, size_t limit, std::string_view* out) {
+    std::string_view line = text.substr(std::min(pos, text.size()));
+    line = line.substr(0, line.find('\n'));
+    if (line.size() > limit)
+        return false;
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    *out = line;
+    return true;
+}
+
+bool IsDigits(std::string_view text, size_t* pos) {
     size_t begin = *pos;
     while (*pos < text.size() && text[*pos] >= '0' && text[*pos] <= '9' && *pos - begin < 5)
         ++*pos;
     return *pos > begin;
 }
 
-} // namespace
-
-bool QorLineIsBlockStart(FILE* file) {
-    // "#ZovE<tab>VERSION = 1.0.0", any version numbers.
+// "#ZovE<tab>VERSION = 1.0.0", any version numbers (the line without its line end).
+bool IsBlockStartLine(std::string_view line) {
     static const std::string prefix = std::string("#") + gQorSignature + "\tVERSION = ";
-    std::string line;
-    if (!PeekLine(file, 64, &line) || line.compare(0, prefix.size(), prefix) != 0)
+    if (line.compare(0, prefix.size(), prefix) != 0)
         return false;
     size_t pos = prefix.size();
     for (int number = 0; number < 3; ++number) {
@@ -132,9 +146,71 @@ bool QorLineIsBlockStart(FILE* file) {
     return pos == line.size();
 }
 
-bool QorLineIsBlockEnd(FILE* file) {
+bool IsBlockEndLine(std::string_view line) {
+    return line == gQorTrailerLine;
+}
+
+// The rest of the stream from its position.
+std::string ReadRest(FILE* file) {
+    std::string text;
+    char buffer[65536];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, n);
+    return text;
+}
+
+// QorListingBlockText on text in memory.
+std::string BlockTextOf(std::string_view text) {
+    std::string_view line;
+    size_t pos = 0;
+    // QorFindBlockStart: a last line without a line feed is never passed over.
+    while (!(LineAt(text, pos, kMarkerLineLimit, &line) && IsBlockStartLine(line))) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            return {};
+        pos = end + 1;
+    }
+    const size_t begin = pos;
+    for (bool first = true;; first = false) {
+        bool closing = !first && LineAt(text, pos, kMarkerLineLimit, &line) && IsBlockEndLine(line);
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) {
+            pos = text.size();
+            break;
+        }
+        pos = end + 1;
+        if (closing)
+            break;
+    }
+    return std::string(text.substr(begin, pos - begin));
+}
+
+} // namespace
+
+bool QorLineIsBlockStart(FILE* file) {
     std::string line;
-    return PeekLine(file, 64, &line) && line == gQorTrailerLine;
+    return PeekLine(file, kMarkerLineLimit, &line) && IsBlockStartLine(line);
+}
+
+bool QorLineIsBlockEnd(FILE* file) {
+    // Asked before every entry: compared as it is read, an entry's line is told apart at its
+    // second byte instead of being peeked at whole.
+    fpos_t start;
+    if (fgetpos(file, &start) != 0)
+        return false;
+    bool matches = true;
+    for (const char* expected = gQorTrailerLine; matches && *expected != '\0'; ++expected)
+        matches = getc(file) == static_cast<unsigned char>(*expected);
+    if (matches) {
+        int c = getc(file);
+        if (c == '\r')
+            c = getc(file);
+        matches = c == '\n' || c == EOF;
+    }
+    clearerr(file);
+    (void)fsetpos(file, &start);
+    return matches;
 }
 
 bool QorFindBlockStart(FILE* file) {
@@ -157,25 +233,11 @@ bool QorSkipCrontabHeader(FILE* file) {
 }
 
 std::string QorListingBlockText(FILE* listing) {
-    std::string text;
     fpos_t start;
     if (!listing || fgetpos(listing, &start) != 0)
-        return text;
-    if (QorFindBlockStart(listing)) {
-        bool first = true;
-        for (;;) {
-            bool closing = !first && QorLineIsBlockEnd(listing);
-            int c;
-            while ((c = getc(listing)) != EOF) {
-                text.push_back(char(c));
-                if (c == '\n')
-                    break;
-            }
-            if (closing || c == EOF)
-                break;
-            first = false;
-        }
-    }
+        return {};
+    // Read once and searched in memory: a character at a time it cost a peek at every line.
+    const std::string text = BlockTextOf(ReadRest(listing));
     clearerr(listing);
     (void)fsetpos(listing, &start);
     return text;

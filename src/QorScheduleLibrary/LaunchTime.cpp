@@ -101,6 +101,7 @@ std::optional<time_t> QorLaunchTime(int16_t schedType, const ZQorScheduledTask::
                                     bool previous, time_t fromSeconds) {
     if (!FieldsAccepted(schedType, time))
         return std::nullopt;
+    const QorLocalZoneHold oneZone; // every candidate is converted in the same zone
     const sys_days fromDay = LocalDay(fromSeconds);
     const std::chrono::year_month_day fromDate(fromDay);
     const int64_t fromMonth =

@@ -118,13 +118,29 @@ private:
     std::optional<std::chrono::steady_clock::time_point> mChecked;
 };
 
+// Holds alive on this thread, and whether the zone was checked since the first was made.
+thread_local int gHolds = 0;
+thread_local bool gCheckedWhileHeld = false;
+
 ZoneOffsets& Zone() {
     thread_local ZoneOffsets zone;
-    zone.Revalidate();
+    if (gHolds == 0 || !gCheckedWhileHeld) {
+        zone.Revalidate();
+        gCheckedWhileHeld = gHolds > 0;
+    }
     return zone;
 }
 
 } // namespace
+
+QorLocalZoneHold::QorLocalZoneHold() {
+    if (gHolds++ == 0)
+        gCheckedWhileHeld = false;
+}
+
+QorLocalZoneHold::~QorLocalZoneHold() {
+    --gHolds;
+}
 
 long QorLocalOffset(time_t moment) {
     return Zone().OffsetAt(moment);

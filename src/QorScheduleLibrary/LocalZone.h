@@ -21,3 +21,14 @@ inline time_t QorShownTime(time_t moment) {
 /// counts). When the clock never shows it (skipped when the clocks spring forward), the first
 /// moment it shows a later time, which is the moment of the jump.
 time_t QorMomentShowing(time_t shown);
+
+/// While one lives on the thread, the zone is checked for changes once (when the first is made)
+/// instead of on every conversion: one computation of many conversions then sees one zone, and
+/// does not read TZ and the clock each time.
+class QorLocalZoneHold {
+public:
+    QorLocalZoneHold();
+    ~QorLocalZoneHold();
+    QorLocalZoneHold(const QorLocalZoneHold&) = delete;
+    QorLocalZoneHold& operator=(const QorLocalZoneHold&) = delete;
+};

@@ -51,16 +51,8 @@ std::string QorTaskKey(const ZMachOAppleEventDescriptor& desc) {
     if (canonical.mNumEventParams == 0)
         canonical.mEventData = nullptr;
 
-    char* text = nullptr;
-    size_t size = 0;
-    FILE* stream = open_memstream(&text, &size);
-    uint64_t hash = 0;
-    if (stream != nullptr) {
-        (void)canonical.Write(stream);
-        if (fclose(stream) == 0)
-            hash = Fnv1a64(text, size);
-    }
-    free(text);
+    const std::string text = canonical.Text();
+    const uint64_t hash = Fnv1a64(text.data(), text.size());
     // The copy must not free what it borrowed.
     if (!canonical.mOwnsEventParams) {
         canonical.mEventParams = nullptr;

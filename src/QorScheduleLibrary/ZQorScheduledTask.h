@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 class ZQorScheduledTaskArray;
 class ZQorScheduledTaskDescriptor;
@@ -91,6 +92,10 @@ public:
     /// 0 when the task can be written as an entry that cron runs as it is meant and that reads
     /// back unchanged; else kQorSchedErrUnwritableTask (see QorScheduleErr.h).
     int32_t CheckCronEntry();
+
+    /// The cron line as the entry's second line holds it, with its line end (none when the
+    /// descriptor has no event data). Call only when CheckCronEntry gives 0.
+    std::string CrontabEntryText();
 
     char* GetTaskNamePtr() { return mName; }
     virtual int16_t GetTaskNameLength();
@@ -183,7 +188,7 @@ protected:
     int DataToCrontabEntry(FILE* file);
     int ReadLauncherPathPlusArgs(FILE* file);
     int ParseTimeNumber(FILE* file, int16_t* outNum);
-    int WriteTimeNumber(FILE* file, int16_t inNum);
+    static void AppendTimeNumber(std::string* text, int16_t number);
 
 private:
     void InitCommon();

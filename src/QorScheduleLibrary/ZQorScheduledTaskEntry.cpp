@@ -14,6 +14,8 @@
 #include "ZQorScheduledTaskDescriptor.h"
 
 #include <cstring>
+#include <optional>
+#include <stdio_ext.h>
 #include <string>
 
 namespace {
@@ -38,14 +40,20 @@ bool IsQuote(int c) {
 // Reads one line with its line feed; a CR in front of the line feed is dropped, as editors that
 // write CR LF add it. False when the input has no more lines, the line is too long, or holds a
 // NUL or another CR (bytes no entry of ours carries).
+// (The stream is locked once per line and read with getc_unlocked: a listing holds up to
+// 10 000 such lines, and locking for every byte cost more than the rest of the reading.)
 bool ReadEntryLine(FILE* file, std::string* out) {
-    out->clear();
+    char line[kMaxEntryLineBytes + 1];
+    size_t length = 0;
+    flockfile(file);
     int c;
-    while ((c = getc(file)) != EOF) {
-        out->push_back(char(c));
-        if (c == '\n' || out->size() > kMaxEntryLineBytes)
+    while (length < sizeof line && (c = getc_unlocked(file)) != EOF) {
+        line[length++] = char(c);
+        if (c == '\n')
             break;
     }
+    funlockfile(file);
+    out->assign(line, length);
     if (out->empty() || out->size() > kMaxEntryLineBytes)
         return false;
     if (out->back() == '\n' && out->size() >= 2 && (*out)[out->size() - 2] == '\r')
@@ -59,6 +67,11 @@ template <typename Parse> bool ParseWholeLine(std::string& line, int expected, P
     FILE* in = fmemopen(line.data(), line.size(), "r");
     if (!in)
         return false;
+    // Only this thread ever sees the stream: the parsers' getc need not lock it for each byte.
+    (void)__fsetlocking(in, FSETLOCKING_BYCALLER);
+    // A buffer on the stack: the C library would allocate and free one of 8 KiB for every line.
+    char buffer[kMaxEntryLineBytes + 1];
+    (void)setvbuf(in, buffer, _IOFBF, sizeof buffer);
     bool whole = parse(in) == expected && getc(in) == EOF && !ferror(in);
     fclose(in);
     return whole;
@@ -78,6 +91,20 @@ constexpr TimeFieldRange kWeekdayRange{0, 7};
 
 bool InRange(int16_t value, TimeFieldRange range) {
     return value == -1 || (value >= range.low && value <= range.high);
+}
+
+// Whether the launcher path can stand in an entry. The path is the same for every task, so
+// the verdict on the path checked last is kept (the install root may change, the path is
+// compared each time).
+bool IsQuotableLauncherPath() {
+    thread_local std::optional<std::string> checked;
+    thread_local bool quotable = false;
+    std::string path = QorPath(gLauncherPath);
+    if (path != checked) {
+        quotable = QorIsCronQuotableText(path.c_str());
+        checked = std::move(path);
+    }
+    return quotable;
 }
 
 } // namespace
@@ -130,8 +157,7 @@ int32_t ZQorScheduledTask::CheckCronEntry() {
         return kQorSchedErrUnwritableTask;
     if (!QorIsCronQuotableText(desc->mExecPath) || !QorIsCronQuotableCode(desc->mCreator) ||
         !QorIsCronQuotableCode(desc->mEvent) || !QorIsCronQuotableCode(desc->mClass) ||
-        !QorIsCronEventData(desc->mEventData) ||
-        !QorIsCronQuotableText(QorPath(gLauncherPath).c_str()))
+        !QorIsCronEventData(desc->mEventData) || !IsQuotableLauncherPath())
         return kQorSchedErrUnwritableTask;
     return 0;
 }
@@ -241,18 +267,29 @@ int ZQorScheduledTask::DataFromCrontabEntry(FILE* file) {
 int ZQorScheduledTask::DataToCrontabEntry(FILE* file) {
     if (CheckCronEntry() != 0)
         return 0;
-    bool dayOfMonth = mSchedType == kMonthly || mSchedType == kOneTime;
-    if (putc(mEnabled == 0 ? '#' : ' ', file) == EOF || WriteTimeNumber(file, mTime.minute) < 0 ||
-        WriteTimeNumber(file, mTime.hour) < 0 ||
-        (dayOfMonth ? WriteTimeNumber(file, mTime.day) : fputs("* ", file)) < 0 ||
-        WriteTimeNumber(file, mTime.month) < 0 ||
-        (mSchedType == kWeekly ? WriteTimeNumber(file, mTime.day) : fputs("* ", file)) < 0)
-        return 0;
-    if (fprintf(file, "\"%s\" ", QorPath(gLauncherPath).c_str()) < 0)
-        return 0;
-    if (mSchedArgs[0] != '\0' && fprintf(file, "-%s ", mSchedArgs) < 0)
-        return 0;
-    return mTaskDesc->Write(file) == 0 ? 1 : 0;
+    const std::string text = CrontabEntryText();
+    return fwrite(text.data(), 1, text.size(), file) == text.size() ? 1 : 0;
+}
+
+std::string ZQorScheduledTask::CrontabEntryText() {
+    // Built in memory, like the descriptor's text: qorsched list shows it for every task.
+    const bool dayOfMonth = mSchedType == kMonthly || mSchedType == kOneTime;
+    std::string text(1, mEnabled == 0 ? '#' : ' ');
+    AppendTimeNumber(&text, mTime.minute);
+    AppendTimeNumber(&text, mTime.hour);
+    AppendTimeNumber(&text, dayOfMonth ? mTime.day : -1);
+    AppendTimeNumber(&text, mTime.month);
+    AppendTimeNumber(&text, mSchedType == kWeekly ? mTime.day : -1);
+    text += '"';
+    text += QorPath(gLauncherPath);
+    text += "\" ";
+    if (mSchedArgs[0] != '\0') {
+        text += '-';
+        text += mSchedArgs;
+        text += ' ';
+    }
+    text += mTaskDesc->Text();
+    return text;
 }
 
 // Skips the launcher path (any path is accepted) and reads the launcher options after it.
@@ -337,6 +374,10 @@ int ZQorScheduledTask::ParseTimeNumber(FILE* file, int16_t* outNum) {
     return IsBlankOrTab(c) || EndsLine(c) ? c : '\n';
 }
 
-int ZQorScheduledTask::WriteTimeNumber(FILE* file, int16_t inNum) {
-    return inNum == -1 ? fputs("* ", file) : fprintf(file, "%d ", inNum);
+// "* " or the number and a blank.
+void ZQorScheduledTask::AppendTimeNumber(std::string* text, int16_t number) {
+    if (number == -1)
+        *text += "* ";
+    else
+        *text += std::to_string(number) + ' ';
 }

@@ -106,4 +106,73 @@ TEST(SignatureLine, IsRecognisedWithoutMovingTheStream) {
     EXPECT_EQ(in.Rest(), "#Zov\n");
 }
 
+// The block's bytes as they are, from its version line through its closing line; the stream
+// is left where it was, also after a line the reader has read part of.
+TEST(ListedBlockText, IsTheBlockByteForByte) {
+    const std::string start = "#ZovE\tVERSION = 1.0.0\n";
+    const std::string end = "#ZovE END QORVANIX CRON ENTRIES\n";
+    const std::string entry = "# Enc=1 Name=A  EvType1=3 EvType2=0 Sched=3 \n 0 1 * * * x\n";
+    const std::string longLine = "#ZovE END QORVANIX CRON ENTRIES" + std::string(40, ' ') + "\n";
+    struct {
+        const char* label;
+        std::string listing;
+        std::string block;
+    } cases[] = {
+        {"no block", "0 1 * * * backup\n", ""},
+        {"empty listing", "", ""},
+        {"after and before user lines", "0 1 * * * a\n" + start + entry + end + "5 * * * * b\n",
+         start + entry + end},
+        {"CR LF lines",
+         "x\r\n#ZovE\tVERSION = 1.0.0\r\n" + entry + "#ZovE END QORVANIX CRON ENTRIES\r\nz\r\n",
+         "#ZovE\tVERSION = 1.0.0\r\n" + entry + "#ZovE END QORVANIX CRON ENTRIES\r\n"},
+        {"no closing line", start + entry, start + entry},
+        {"last line without line feed", start + entry + "#ZovE END QORVANIX CRON ENTRIES",
+         start + entry + "#ZovE END QORVANIX CRON ENTRIES"},
+        {"version line without line feed is not passed over", "#ZovE\tVERSION = 1.0.0",
+         "#ZovE\tVERSION = 1.0.0"},
+        {"closing line too long to be one", start + longLine + end + "u\n", start + longLine + end},
+        {"user line that starts with the signature", "#ZovE\tVERSION = 1.0.0x\n" + start + end,
+         start + end},
+        {"closing line right after the version line", start + end + end, start + end},
+        {"NUL bytes kept", start + std::string("a\0b\n", 4) + end,
+         start + std::string("a\0b\n", 4) + end},
+        {"second version line inside the block", start + start + end, start + start + end},
+    };
+    for (const auto& c : cases) {
+        const std::string listing = "# user line\n" + c.listing;
+        InputStream in(listing);
+        ASSERT_TRUE(QorSkipLine(in.Get()));
+        EXPECT_EQ(QorListingBlockText(in.Get()), c.block) << c.label;
+        EXPECT_EQ(in.Rest(), c.listing) << c.label;
+    }
+}
+
+// Only the closing line itself ends the block (LF or CR LF or the end of the listing); the
+// stream is left where it was.
+TEST(ClosingLine, IsRecognisedExactlyWithoutMovingTheStream) {
+    const std::string line = "#ZovE END QORVANIX CRON ENTRIES";
+    struct {
+        std::string text;
+        bool closing;
+    } cases[] = {
+        {line + "\n", true},
+        {line + "\r\n", true},
+        {line, true},
+        {line + "\r", true},
+        {line + "\r\r\n", false},
+        {line + " \n", false},
+        {line + "S\n", false},
+        {line + std::string("\0\n", 2), false},
+        {line.substr(0, 20) + "\n", false},
+        {"# Enc=1 Name=A\n" + line + "\n", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        InputStream in("x\n" + c.text);
+        ASSERT_TRUE(QorSkipLine(in.Get()));
+        EXPECT_EQ(QorLineIsBlockEnd(in.Get()), c.closing) << c.text;
+        EXPECT_EQ(in.Rest(), c.text);
+    }
+}
+
 } // namespace

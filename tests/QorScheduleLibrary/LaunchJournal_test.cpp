@@ -161,6 +161,36 @@ TEST(TaskKey, SameForTheCrontabLineAndItsArguments) {
     EXPECT_NE(QorTaskKey(fromArgs), key);
 }
 
+// Keys are stored in every user's journal: the digest of a given descriptor never changes.
+// The values were made by the first implementation (through a memory stream).
+TEST(TaskKey, StaysTheSameForStoredJournals) {
+    struct {
+        const char* label;
+        const char* line;
+        const char* key;
+    } cases[] = {
+        {"parameters",
+         " 12  \"/usr/bin/sample\"  \"abcd\"  \"evnt\"  \"clas\"  \"exAG\" \"-x 1\"\n",
+         "3a91dad5933905f5"},
+        {"bare words",
+         " 4294967295  \"/opt/My Apps/x\"  \"OMBX\"  \"scan\"  \"OMBX\"  \"exAG\" -d0 a=b\n",
+         "b73e8dc9603b79dd"},
+        {"no event data", " 0  \"/x\"  \"abcd\"  \"evnt\"  \"clas\"\n", "762d2345e1fceada"},
+        {"path starting with a quote and short codes",
+         " 7  \"odd  \"ab\"  \"e\"  \"\"  \"\xc3\xa9t\xc3\xa9\"\n", "2192fc9507cc8211"},
+        {"non-ASCII",
+         " 3  \"/opt/\xc3\xa9t\xc3\xa9\"  \"abcd\"  \"evnt\"  \"clas\"  \"\xc3\xa9\" 'x y'\n",
+         "04d16cb1d7a83bb6"},
+    };
+    for (const auto& c : cases) {
+        FILE* stream = fmemopen(const_cast<char*>(c.line), strlen(c.line), "r");
+        ZQorScheduledTaskDescriptor desc(nullptr, 0, nullptr, 0);
+        (void)desc.Read(stream);
+        fclose(stream);
+        EXPECT_EQ(QorTaskKey(desc), c.key) << c.label;
+    }
+}
+
 TEST(LaunchJournal, AppendsPrivateFileInPrivateFoldersAndReadsItBack) {
     qor_test::TempRoot root({.withHome = true});
     std::vector<QorLaunchRecord> records;

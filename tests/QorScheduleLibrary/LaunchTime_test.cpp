@@ -335,6 +335,26 @@ TEST(LaunchTime, MonthEndsAndLeapDaysAgreeWithWhatCronFires) {
     }
 }
 
+// A listing holds the zone so that every row is computed in one zone; once the hold ends, a
+// long-running program sees a new TZ at once again.
+TEST(LocalZone, AHoldKeepsTheZoneUntilItEnds) {
+    const time_t winter = 1767225600; // 2026-01-01 00:00 UTC
+    ScopedTimeZone utc("UTC");
+    {
+        const QorLocalZoneHold hold;
+        EXPECT_EQ(QorLocalOffset(winter), 0);
+        ScopedTimeZone berlin("Europe/Berlin");
+        EXPECT_EQ(QorLocalOffset(winter), 0);
+        {
+            const QorLocalZoneHold inner;
+            EXPECT_EQ(QorLocalOffset(winter), 0);
+        }
+        EXPECT_EQ(QorLocalOffset(winter), 0);
+    }
+    ScopedTimeZone berlin("Europe/Berlin");
+    EXPECT_EQ(QorLocalOffset(winter), 3600);
+}
+
 // The wall-clock conversions answer from a memory of the zone's changes; they must give what
 // the C library gives, in zones with unusual histories: half-hour and 45-minute offsets,
 // daylight saving of 30 minutes and of two hours, negative daylight saving, a skipped day, a

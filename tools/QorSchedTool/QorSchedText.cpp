@@ -9,10 +9,25 @@ namespace {
 
 constexpr char kDomain[] = "qorsched";
 
+thread_local QorSchedTextMemo* gMemo = nullptr;
+
 } // namespace
 
+QorSchedTextMemo::QorSchedTextMemo() : mOuter(gMemo) {
+    gMemo = this;
+}
+
+QorSchedTextMemo::~QorSchedTextMemo() {
+    gMemo = mOuter;
+}
+
 const char* QorSchedText(const char* message) {
-    return dgettext(kDomain, message);
+    if (!gMemo)
+        return dgettext(kDomain, message);
+    auto [entry, added] = gMemo->mTexts.try_emplace(message, nullptr);
+    if (added)
+        entry->second = dgettext(kDomain, message);
+    return entry->second;
 }
 
 const char* QorSchedPlural(const char* singular, const char* plural, unsigned long count) {
@@ -24,10 +39,14 @@ std::string QorSchedFormat(const char* format, ...) {
     va_start(args, format);
     va_list copy;
     va_copy(copy, args);
-    const int length = vsnprintf(nullptr, 0, format, copy);
+    // Most texts fit the buffer, and are then formatted once rather than measured first.
+    char buffer[256];
+    const int length = vsnprintf(buffer, sizeof buffer, format, copy);
     va_end(copy);
     std::string text;
-    if (length > 0) {
+    if (length > 0 && size_t(length) < sizeof buffer) {
+        text.assign(buffer, size_t(length));
+    } else if (length > 0) {
         text.resize(size_t(length) + 1);
         vsnprintf(text.data(), text.size(), format, args);
         text.resize(size_t(length));

@@ -1,8 +1,9 @@
 #include "TaskDescription.h"
 
 #include "QorSchedText.h"
-#include "QorScheduleThrows.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -25,8 +26,14 @@ std::string ClockText(const ZQorScheduledTask::TaskTime& time) {
     if (time.hour < 0 || time.minute < 0) {
         return Field(time.hour) + ":" + Field(time.minute);
     }
-    char text[16];
-    snprintf(text, sizeof text, "%02d:%02d", time.hour, time.minute);
+    if (time.hour > 99 || time.minute > 99) {
+        char text[16];
+        snprintf(text, sizeof text, "%02d:%02d", time.hour, time.minute);
+        return text;
+    }
+    // "%02d:%02d" without printf: every row of a listing shows one.
+    const char text[] = {char('0' + time.hour / 10),   char('0' + time.hour % 10),   ':',
+                         char('0' + time.minute / 10), char('0' + time.minute % 10), '\0'};
     return text;
 }
 
@@ -58,6 +65,38 @@ size_t SequenceLength(const unsigned char* text, size_t available) {
     if (overlong || surrogate || control || code > 0x10FFFF)
         return 0;
     return length;
+}
+
+// "2024-05-15 10:30" as "%04d-%02d-%02d %02d:%02d" writes it; the fields of a launch time are
+// in range, so the digits are placed directly and printf is left for anything else.
+std::string DateAndClockText(const ZQorScheduledTask::GenericTimeRec& time) {
+    auto inRange = [](int value, int high) { return value >= 0 && value <= high; };
+    if (!inRange(time.year, 9999) || !inRange(time.month, 99) || !inRange(time.day, 99) ||
+        !inRange(time.hour, 99) || !inRange(time.minute, 99)) {
+        char text[40];
+        snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", time.year, time.month, time.day,
+                 time.hour, time.minute);
+        return text;
+    }
+    char text[] = "0000-00-00 00:00";
+    auto put = [&text](size_t at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            text[at + size_t(i)] = char('0' + value % 10);
+    };
+    put(0, time.year, 4);
+    put(5, time.month, 2);
+    put(8, time.day, 2);
+    put(11, time.hour, 2);
+    put(14, time.minute, 2);
+    return text;
+}
+
+// Whether every byte is printable ASCII, which the terminal shows as it is.
+bool IsPlainText(const std::string& bytes) {
+    for (unsigned char c : bytes)
+        if (c < 0x20 || c > 0x7E)
+            return false;
+    return true;
 }
 
 } // namespace
@@ -101,21 +140,21 @@ std::string QorScheduleText(int16_t schedType, const ZQorScheduledTask::TaskTime
 }
 
 std::string QorLaunchTimeText(const ZQorScheduledTask::GenericTimeRec& time) {
-    struct tm date = {};
-    date.tm_year = time.year - 1900;
-    date.tm_mon = time.month - 1;
-    date.tm_mday = time.day;
-    date.tm_hour = 12;
-    // The weekday of a calendar date needs no time zone (mktime would read the zone each time).
-    time_t noon = timegm(&date);
-    gmtime_r(&noon, &date);
-    char text[40];
-    snprintf(text, sizeof text, " %04d-%02d-%02d %02d:%02d", time.year, time.month, time.day,
-             time.hour, time.minute);
-    return _(kShortWeekdays[date.tm_wday]) + std::string(text);
+    // The weekday of a calendar date needs no time zone; a month or day out of range carries
+    // into the months around, as timegm would carry it.
+    using namespace std::chrono;
+    const int64_t monthIndex = int64_t(time.year) * 12 + time.month - 1;
+    const int64_t yearOf = monthIndex >= 0 ? monthIndex / 12 : (monthIndex - 11) / 12;
+    const sys_days date =
+        sys_days(year(int(yearOf)) / month(unsigned(monthIndex - yearOf * 12) + 1) / 1) +
+        days(time.day - 1);
+    const unsigned weekday = std::chrono::weekday(date).c_encoding();
+    return _(kShortWeekdays[weekday]) + (" " + DateAndClockText(time));
 }
 
 std::string QorDisplayText(const std::string& bytes) {
+    if (IsPlainText(bytes))
+        return bytes;
     std::string text;
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     for (size_t i = 0; i < bytes.size();) {
@@ -141,23 +180,9 @@ size_t QorDisplayWidth(const std::string& text) {
 }
 
 std::string QorCronLineText(ZQorScheduledTask* task) {
-    char* buffer = nullptr;
-    size_t size = 0;
-    FILE* stream = open_memstream(&buffer, &size);
-    if (!stream)
-        return {};
-    bool written = true;
-    try {
-        task->SaveToStream(stream);
-    } catch (const QorSchedErrBadFile&) {
-        written = false;
-    }
-    fclose(stream);
-    std::string entry(buffer, size);
-    free(buffer);
-    if (!written)
+    if (task->CheckCronEntry() != 0)
         return "(cannot be written)";
-    size_t start = entry.find('\n') + 1;
-    size_t end = entry.find('\n', start);
-    return entry.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string line = task->CrontabEntryText();
+    line.erase(std::min(line.find('\n'), line.size()));
+    return line;
 }

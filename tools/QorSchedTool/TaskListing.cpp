@@ -1,6 +1,7 @@
 #include "TaskListing.h"
 
 #include "CrontabTasks.h"
+#include "LocalZone.h"
 #include "QorSchedText.h"
 #include "TaskDescription.h"
 #include "TaskHistory.h"
@@ -34,8 +35,10 @@ std::string LaunchText(ZQorScheduledTask* task, bool previous) {
 
 // "Wed 2024-05-15 10:30, delivered"; "-" for a task that has not run.
 std::string LastLaunchText(ZQorScheduledTask* task, const std::vector<QorTaskLaunch>* launches) {
-    const std::optional<QorTaskLaunch> last =
-        launches ? QorLastLaunchOf(*launches, QorTaskKeyOf(task)) : std::nullopt;
+    // Without launches the task's key is not needed.
+    const std::optional<QorTaskLaunch> last = launches && !launches->empty()
+                                                  ? QorLastLaunchOf(*launches, QorTaskKeyOf(task))
+                                                  : std::nullopt;
     if (!last)
         return "-";
     const time_t seconds = time_t(last->time);
@@ -60,25 +63,30 @@ Row RowFor(uint32_t position, ZQorScheduledTask* task, const std::vector<QorTask
             LastLaunchText(task, launches)};
 }
 
-void PrintRow(const Row& row, const std::array<size_t, kColumns>& widths, FILE* out) {
-    std::string line = " ";
+void AppendRow(const Row& row, const std::array<size_t, kColumns>& widths, std::string* text) {
+    *text += ' ';
     for (size_t column = 0; column < kColumns; ++column) {
         bool last = column + 1 == kColumns;
-        size_t width = QorDisplayWidth(row[column]);
-        if (column == 0) // positions are right-aligned
-            line += std::string(widths[0] - width, ' ') + row[0];
-        else
-            line += row[column] + (last ? "" : std::string(widths[column] - width, ' '));
+        size_t padding = last ? 0 : widths[column] - QorDisplayWidth(row[column]);
+        if (column == 0) { // positions are right-aligned
+            text->append(padding, ' ');
+            *text += row[0];
+        } else {
+            *text += row[column];
+            text->append(padding, ' ');
+        }
         if (!last)
-            line += "  ";
+            *text += "  ";
     }
-    fprintf(out, "%s\n", line.c_str());
+    *text += '\n';
 }
 
 } // namespace
 
 void QorPrintTaskList(ZQorScheduledTaskArray* block, const std::string& userName, FILE* out,
                       const std::vector<QorTaskLaunch>* launches) {
+    const QorSchedTextMemo memo;    // the rows repeat a few texts
+    const QorLocalZoneHold oneZone; // and every row's times are in the same zone
     uint32_t count = block->GetNumItems();
     if (count == 0) {
         fprintf(out, _("No scheduled tasks in the crontab of %s.\n"), userName.c_str());
@@ -86,6 +94,8 @@ void QorPrintTaskList(ZQorScheduledTaskArray* block, const std::string& userName
     }
     std::vector<Row> rows;
     std::vector<std::string> cronLines;
+    rows.reserve(count);
+    cronLines.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
         ZQorScheduledTask* task = block->NthValue(i);
         rows.push_back(RowFor(i + 1, task, launches));
@@ -106,10 +116,21 @@ void QorPrintTaskList(ZQorScheduledTaskArray* block, const std::string& userName
             QorSchedPlural("%u scheduled task in the crontab of %s:\n\n",
                            "%u scheduled tasks in the crontab of %s:\n\n", count),
             count, userName.c_str());
-    PrintRow(headings, widths, out);
-    std::string indent(widths[0] + 3, ' ');
+    // The table is written in one piece rather than a few formatted bytes per call.
+    const std::string indent(widths[0] + 3, ' ');
+    size_t rowLength = 2 * kColumns;
+    for (size_t width : widths)
+        rowLength += width; // in characters: a guess at the bytes, which is all reserve needs
+    size_t cronLinesLength = 0;
+    for (const std::string& line : cronLines)
+        cronLinesLength += indent.size() + 16 + line.size();
+    std::string table;
+    table.reserve((count + 1) * rowLength + cronLinesLength);
+    AppendRow(headings, widths, &table);
+    const char* cronLineFormat = _("%scron line: %s\n");
     for (uint32_t i = 0; i < count; ++i) {
-        PrintRow(rows[i], widths, out);
-        fprintf(out, _("%scron line: %s\n"), indent.c_str(), cronLines[i].c_str());
+        AppendRow(rows[i], widths, &table);
+        table += QorSchedFormat(cronLineFormat, indent.c_str(), cronLines[i].c_str());
     }
+    fwrite(table.data(), 1, table.size(), out);
 }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <climits>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -207,54 +208,79 @@ int ZQorScheduledTaskDescriptor::ReadEventData(FILE* file, int c) {
 
 // ---- writing ----
 
+// The text form is built in memory: list shows it and the task key digests it for every task,
+// and a stream per task costs more than the text itself.
+
+std::string ZQorScheduledTaskDescriptor::Text() const {
+    std::string text;
+    text.reserve(128);
+    AppendID(&text);
+    AppendExecPath(&text);
+    Append4ByteCode(&text, mCreator);
+    Append4ByteCode(&text, mEvent);
+    Append4ByteCode(&text, mClass);
+    AppendEventData(&text);
+    return text;
+}
+
 int32_t ZQorScheduledTaskDescriptor::Write(FILE* file) {
     if (file == nullptr)
         return -1;
-    if (WriteID(file, mID) < 0 || WriteExecPath(file, mExecPath) < 0 ||
-        Write4ByteCode(file, mCreator) < 0 || Write4ByteCode(file, mEvent) < 0 ||
-        Write4ByteCode(file, mClass) < 0 || WriteEventData(file) < 0)
-        return -1;
-    return 0;
+    const std::string text = Text();
+    return fwrite(text.data(), 1, text.size(), file) == text.size() ? 0 : -1;
 }
 
 int32_t ZQorScheduledTaskDescriptor::Write(char* /*buf*/) {
     return -1;
 }
 
-int ZQorScheduledTaskDescriptor::WriteID(FILE* file, uint32_t inID) {
-    return fprintf(file, " %ld ", long(inID));
+// " 12 "
+void ZQorScheduledTaskDescriptor::AppendID(std::string* text) const {
+    *text += ' ';
+    *text += std::to_string(long(mID));
+    *text += ' ';
 }
 
-int ZQorScheduledTaskDescriptor::Write4ByteCode(FILE* file, uint32_t inCode) {
+// ' "abcd" '; a code with a zero byte shows the characters before it, right-aligned in four
+// columns.
+void ZQorScheduledTaskDescriptor::Append4ByteCode(std::string* text, uint32_t code) {
     char chars[5];
-    QorCodeToChars(inCode, chars);
-    // A code with a zero byte prints the characters before it, right-aligned in four columns.
-    return fprintf(file, " %c%4.4s%c ", '"', chars, '"');
+    QorCodeToChars(code, chars);
+    const size_t length = strlen(chars);
+    *text += " \"";
+    text->append(4 - length, ' ');
+    text->append(chars, length);
+    *text += "\" ";
 }
 
-int ZQorScheduledTaskDescriptor::WriteExecPath(FILE* file, const char* inPath) {
-    int length = inPath != nullptr ? int(strnlen(inPath, size_t(mExecPathSize))) : 0;
-    // A path that itself begins with a double quote is written between blanks.
-    char quote = length > 0 && inPath[0] == '"' ? ' ' : '"';
-    return fprintf(file, " %c%.*s%c ", quote, length, length > 0 ? inPath : "", quote);
+// ' "/path" '; a path that itself begins with a double quote is written between blanks.
+void ZQorScheduledTaskDescriptor::AppendExecPath(std::string* text) const {
+    const size_t length = mExecPath != nullptr ? strnlen(mExecPath, size_t(mExecPathSize)) : 0;
+    const char quote = length > 0 && mExecPath[0] == '"' ? ' ' : '"';
+    *text += ' ';
+    *text += quote;
+    text->append(length > 0 ? mExecPath : "", length);
+    *text += quote;
+    *text += ' ';
 }
 
-int ZQorScheduledTaskDescriptor::WriteEventData(FILE* file) {
+// The parameters, each quoted (between blanks when it starts with a quote) and followed by a
+// blank; else the event data text and a line end; else nothing.
+void ZQorScheduledTaskDescriptor::AppendEventData(std::string* text) const {
     if (mEventParams != nullptr && mNumEventParams > 0) {
-        int written = 0;
         for (int32_t i = 0; i < mNumEventParams; ++i) {
             const char* param = mEventParams[i] != nullptr ? mEventParams[i] : "";
-            char quote = IsQuote(param[0]) ? ' ' : '"';
-            int n = fprintf(file, "%c%s%c ", quote, param, quote);
-            if (n < 0)
-                return n;
-            written += n;
+            const char quote = IsQuote(param[0]) ? ' ' : '"';
+            *text += quote;
+            *text += param;
+            *text += quote;
+            *text += ' ';
         }
-        return written;
+        return;
     }
     if (mEventData != nullptr) {
-        int length = int(strnlen(mEventData, size_t(mEventDataSize)));
-        return fprintf(file, " %.*s\n", length, mEventData);
+        *text += ' ';
+        text->append(mEventData, strnlen(mEventData, size_t(mEventDataSize)));
+        *text += '\n';
     }
-    return 0;
 }

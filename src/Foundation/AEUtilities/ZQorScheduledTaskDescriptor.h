@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 /// A launch descriptor that a task record can hold (reference-counted, count 1 at creation)
 /// and that reads and writes its one-line text form:
@@ -42,6 +43,9 @@ public:
     /// end, or else nothing more. Returns 0, or -1 when the stream refused the output.
     int32_t Write(FILE* file);
 
+    /// The text form Write writes.
+    std::string Text() const;
+
     /// Not supported: returns -1 and writes nothing.
     int32_t Write(char* buf);
 
@@ -54,9 +58,9 @@ private:
     int Parse4ByteCode(FILE* file, uint32_t* outCode, bool* outComplete);
     int ReadEventData(FILE* file, int lastChar);
 
-    // Each field writer returns the number of characters written, negative on a stream error.
-    int WriteID(FILE* file, uint32_t inID);
-    int Write4ByteCode(FILE* file, uint32_t inCode);
-    int WriteExecPath(FILE* file, const char* inPath);
-    int WriteEventData(FILE* file);
+    // Each field writer appends its field to the text form.
+    void AppendID(std::string* text) const;
+    static void Append4ByteCode(std::string* text, uint32_t code);
+    void AppendExecPath(std::string* text) const;
+    void AppendEventData(std::string* text) const;
 };

@@ -265,4 +265,67 @@ TEST(TaskDescription, TextForTheTerminalIsDefused) {
     EXPECT_EQ(QorDisplayWidth("Caf\xc3\xa9"), 4u);
 }
 
+// The cron line list shows is the entry's second line as the save writes it, without its line
+// end; a task that cannot be written says so. The texts were made by the first implementation.
+TEST(TaskDescription, CronLineIsTheWrittenEntry) {
+    qor_test::TempRoot root;
+    qor_test::ScopedEnv installRoot("QORSCHED_ROOT", std::string("/r"));
+    const std::string kLauncher =
+        "\"/r/Library/Application Support/Tavrin Solutions Support/Scheduler/taskKicker\"";
+    std::string longData;
+    for (int i = 0; i < 18; ++i)
+        longData += "0123456789";
+    longData = "\"" + longData + "\"";
+    struct Case {
+        const char* label;
+        int16_t enabled;
+        int16_t schedType;
+        ZQorScheduledTask::TaskTime time;
+        const char* options;
+        uint32_t id;
+        const char* execPath;
+        uint32_t creator;
+        std::string eventData;
+        std::string line;
+    };
+    // One case per group of lines:
+    // clang-format off
+    const Case cases[] = {
+        {"daily", 1, 3, {-1, -1, 2, 30}, nullptr, 7, "/opt/x", QorCode("OMBX"),
+         "\"path\" \"/home\"",
+         " 30 2 * * * " + kLauncher +
+             "  7  \"/opt/x\"  \"OMBX\"  \"scan\"  \"OMBX\"  \"path\" \"/home\""},
+        {"disabled weekly with options", 0, 2, {-1, 0, 9, 0}, "nu", 4294967295u,
+         "/opt/My Apps/\xc3\xa9t\xc3\xa9", QorCode("OM x"), "\"exAG\"  -d0 a=b,c@d:e+f",
+         "#0 9 * * 0 " + kLauncher +
+             " -nu  4294967295  \"/opt/My Apps/\xc3\xa9t\xc3\xa9\"  \"OM x\"  \"scan\"  "
+             "\"OMBX\"  \"exAG\"  -d0 a=b,c@d:e+f"},
+        {"yearly without event data", 1, 4, {2, 29, 0, 0}, nullptr, 0, "/odd 'path'",
+         QorCode("abcd"), "",
+         " 0 0 29 2 * " + kLauncher + "  0  \"/odd 'path'\"  \"abcd\"  \"scan\"  \"OMBX\"  "},
+        {"monthly with long data", 1, 1, {-1, 31, 23, 59}, "u", 12, "/x", QorCode("abcd"),
+         longData,
+         " 59 23 31 * * " + kLauncher + " -u  12  \"/x\"  \"abcd\"  \"scan\"  \"OMBX\"  " +
+             longData},
+        {"unwritable", 1, 3, {-1, -1, 2, 30}, nullptr, 7, "/tmp/$(touch X)", QorCode("OMBX"), "d",
+         "(cannot be written)"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        ZQorScheduledTask* task = NewScheduledTask(nullptr);
+        SetTaskEnabled(task, c.enabled);
+        SetTaskEventType(task, ZQorScheduledTask::kVirusScan);
+        (void)SetTaskName(task, "Caf\xc3\xa9 \"x\"", 8, 1);
+        (void)SetEvent(task, QorCode("scan"), QorCode("OMBX"), c.eventData.c_str());
+        (void)SetEventLauncher(task, c.creator, c.execPath);
+        SetTaskScheduleTime(task, &c.time.month, &c.time.day, &c.time.hour, &c.time.minute);
+        SetTaskScheduleType(task, c.schedType);
+        if (c.options)
+            (void)SetSchedArgs(task, c.options);
+        task->SetTaskID(c.id);
+        EXPECT_EQ(QorCronLineText(task), c.line) << c.label;
+        task->Release();
+    }
+}
+
 } // namespace
