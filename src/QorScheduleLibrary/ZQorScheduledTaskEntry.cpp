@@ -107,6 +107,27 @@ bool IsQuotableLauncherPath() {
     return quotable;
 }
 
+// Whether an entry's day of the month, month and weekday fields (-1 for "*") are the ones the
+// writer fills for a task of schedType. A day or month in another field would not survive the
+// next save (a weekly task keeps its day in the weekday field, a daily one keeps none), and the
+// launch times, which follow the schedule type, would not be the ones cron fires: a monthly
+// entry limited to June would be made up in July. No task of ours is written so, and cron's own
+// reading of a line with both days (either of them) is no schedule of ours either.
+bool HasWrittenShape(int16_t schedType, int16_t dayOfMonth, int16_t month, int16_t weekday) {
+    switch (schedType) {
+    case ZQorScheduledTask::kMonthly:
+        return month == -1 && weekday == -1;
+    case ZQorScheduledTask::kWeekly:
+        return dayOfMonth == -1 && month == -1;
+    case ZQorScheduledTask::kDaily:
+        return dayOfMonth == -1 && month == -1 && weekday == -1;
+    case ZQorScheduledTask::kOneTime:
+        return weekday == -1;
+    default:
+        return dayOfMonth == -1 && weekday == -1; // what the writer writes for any other type
+    }
+}
+
 } // namespace
 
 void ZQorScheduledTask::ReadFromStream(FILE* file) {
@@ -253,12 +274,10 @@ int ZQorScheduledTask::DataFromCrontabEntry(FILE* file) {
         !InRange(mTime.day, kDayRange) || !InRange(mTime.month, kMonthRange) ||
         !InRange(weekday, kWeekdayRange))
         return 0;
-    if (weekday != -1) {
-        // cron runs a line with both days on either of them; no task of ours is written so.
-        if (mTime.day != -1)
-            return 0;
+    if (!HasWrittenShape(mSchedType, mTime.day, mTime.month, weekday))
+        return 0;
+    if (weekday != -1)
         mTime.day = weekday == 7 ? 0 : weekday; // both are Sunday to cron
-    }
     if (EndsLine(c) || EndsLine(ReadLauncherPathPlusArgs(file)))
         return count;
     return count + mTaskDesc->Read(file);

@@ -30,6 +30,12 @@ std::string EntryAt(const std::string& name, int id, const std::string& times) {
     return entry.replace(at, 10, times);
 }
 
+// An entry of schedule type sched with the five time fields times.
+std::string EntryOf(const std::string& name, int id, int sched, const std::string& times) {
+    std::string entry = EntryAt(name, id, times);
+    return entry.replace(entry.find("Sched=3"), 7, "Sched=" + std::to_string(sched));
+}
+
 std::string CrLf(std::string text) {
     for (size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2)
         text.insert(at, 1, '\r');
@@ -117,6 +123,24 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryAt("BothDays", 12, "0 12 5 * 1") +
                       EntryAt("Negative", 13, "-1 12 * * *") + Entry("Good", 14) + kTrailer,
                   {"Good"},
+                  kQorSchedErrBadCronLine},
+        // A day or month in a field the entry's schedule type never fills would be lost or
+        // moved by the next save, and its launch times would not be cron's.
+        BlockCase{"DaysAndMonthsWhereTheScheduleNeverWritesThem",
+                  kBanner + EntryOf("WeeklyOnADate", 1, 2, "3 4 7 4 *") +
+                      EntryOf("WeeklyInApril", 2, 2, "0 12 * 4 1") +
+                      EntryOf("DailyOnADate", 3, 3, "0 12 5 * *") +
+                      EntryOf("DailyInJune", 4, 3, "0 12 * 6 *") +
+                      EntryOf("DailyOnMondays", 5, 3, "0 12 * * 1") +
+                      EntryOf("MonthlyInJune", 6, 1, "0 12 15 6 *") +
+                      EntryOf("MonthlyOnMondays", 7, 1, "0 12 * * 1") +
+                      EntryOf("YearlyOnMondays", 8, 4, "0 12 * 6 1") +
+                      EntryOf("UnknownTypeOnADate", 9, 9, "0 12 5 * *") +
+                      EntryOf("Monthly", 10, 1, "0 12 31 * *") +
+                      EntryOf("Weekly", 11, 2, "0 12 * * 7") +
+                      EntryOf("Daily", 12, 3, "0 12 * * *") +
+                      EntryOf("Yearly", 13, 4, "0 12 29 2 *") + kTrailer,
+                  {"Monthly", "Weekly", "Daily", "Yearly"},
                   kQorSchedErrBadCronLine},
         BlockCase{"CrLfLineEnds",
                   CrLf(kBanner + Entry("First", 1) + Entry("Second", 2, false) + kTrailer),
