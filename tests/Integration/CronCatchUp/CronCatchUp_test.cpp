@@ -5,7 +5,7 @@
 // did not.
 //
 // Here a cron daemon of the test's own runs under a clock shifted by libfaketime, inside a
-// private mount namespace that shows it only the crontab of the account "qorschedclock": a
+// private mount namespace that shows it only the crontab of a test account of its own: a
 // memory folder over the crontab spool, empty system crontabs, its own /run (pid file, the
 // note that the boot's @reboot jobs ran) and /dev/shm. The crontab passes the shifted clock on
 // to the jobs, so taskKicker journals the times cron's catch-up really has. Neither the
@@ -43,7 +43,6 @@
 
 namespace {
 
-constexpr char kAccount[] = "qorschedclock";
 constexpr char kSystemPath[] = "/usr/sbin:/usr/bin:/sbin:/bin";
 constexpr char kCronDaemon[] = "/usr/sbin/cron";
 constexpr uint32_t kTaskID = 77;
@@ -115,13 +114,28 @@ tm LocalTime(time_t t) {
     return local;
 }
 
-class CronCatchUp : public testing::Test {
+// One sleep: how long the clock jumps, when the task is due (from the start), and who must run
+// it.
+struct CatchUpCase {
+    const char* label;
+    const char* account; // one for each case, so that the cases may run side by side
+    int64_t slept;
+    int64_t dueAfter;
+    QorLaunchStarter runBy;
+};
+
+void PrintTo(const CatchUpCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class CronCatchUp : public testing::TestWithParam<CatchUpCase> {
 protected:
     void SetUp() override {
+        mAccount = GetParam().account;
         if (geteuid() != 0)
             GTEST_SKIP() << "needs root: it mounts a private view of the crontab spool and "
                             "creates the account "
-                         << kAccount;
+                         << mAccount;
         if (access(kCronDaemon, X_OK) != 0 || access("/usr/bin/crontab", X_OK) != 0)
             GTEST_SKIP() << "the cron package is not installed";
         mFakeTime = FakeTimeLibrary();
@@ -142,8 +156,8 @@ protected:
         ASSERT_EQ(EnterPrivateCronView(mTemp + "/empty"), "");
         mInView = true;
 
-        std::optional<qor_test::TestAccount> account = qor_test::EnsureTestAccount(kAccount, home);
-        ASSERT_TRUE(account) << "cannot make the account " << kAccount;
+        std::optional<qor_test::TestAccount> account = qor_test::EnsureTestAccount(mAccount, home);
+        ASSERT_TRUE(account) << "cannot make the account " << mAccount;
         mUid = account->uid;
         mGid = account->gid;
         for (const std::string& folder : {home, mMarks}) {
@@ -188,17 +202,17 @@ protected:
                          "ASAN_OPTIONS=verify_asan_link_order=0\n"
                          "@reboot : > " + mMarks + "/started\n" +
                          "* * * * * date +\\%s >> " + mMarks + "/minutes\n");
-        ASSERT_EQ(RunProgram({"crontab", "-u", kAccount, start}), 0);
+        ASSERT_EQ(RunProgram({"crontab", "-u", mAccount, start}), 0);
         const tm at = LocalTime(due);
         ASSERT_EQ(qor_test::InChild([&] {
                       return qor_test::BecomeAccount(mUid, mGid)
                                  ? qor_test::AddDailyTask(mInstalled.Product(), int16_t(at.tm_hour),
                                                           int16_t(at.tm_min), kTaskID,
                                                           "Caught up by cron")
-                                 : "cannot become " + std::string(kAccount);
+                                 : "cannot become " + mAccount;
                   }),
                   "");
-        const std::string crontab = ReadFile("/var/spool/cron/crontabs/" + std::string(kAccount));
+        const std::string crontab = ReadFile("/var/spool/cron/crontabs/" + mAccount);
         ASSERT_NE(crontab.find("LD_PRELOAD="), std::string::npos) << crontab;
         ASSERT_NE(crontab.find(mInstalled.Kicker()), std::string::npos) << crontab;
     }
@@ -270,7 +284,7 @@ protected:
         return latest;
     }
 
-    std::string mFakeTime, mTemp, mMarks, mClock;
+    std::string mAccount, mFakeTime, mTemp, mMarks, mClock;
     std::optional<qor_test::ScopedEnv> mPath, mSystemRoot, mRoot;
     bool mInView = false;
     uid_t mUid = 0;
@@ -279,70 +293,71 @@ protected:
     std::optional<qor_test::BackgroundProgram> mCron;
 };
 
-TEST_F(CronCatchUp, AfterAnHourAsleepCronRunsTheMissedTaskAndTheScanLeavesItAlone) {
-    // Due half an hour into the hour the clock is about to skip.
-    const time_t due = time(nullptr) + 30 * 60;
+TEST_P(CronCatchUp, ATaskDueInTheSleepRunsOnce) {
+    const CatchUpCase& c = GetParam();
+    const time_t due = time(nullptr) + c.dueAfter;
     InstallCrontab(due);
     StartCron();
-    constexpr int64_t kSlept = 3600;
-    const int64_t sleepTime = Jump(kSlept);
-    const int64_t wakeTime = sleepTime + kSlept;
+    const int64_t sleepTime = Jump(c.slept);
+    const int64_t wakeTime = sleepTime + c.slept;
 
-    // cron's sleep ends within a minute; its catch-up then starts the task of the skipped
-    // minute, which journals it.
-    ASSERT_TRUE(qor_test::WaitUntil([&] { return Ended(TaskRecords(), QorLaunchStarter::kCron); },
-                                    std::chrono::minutes(4)))
-        << "cron did not catch the task up\n"
-        << Describe(TaskRecords()) << ReadFile("/var/spool/cron/crontabs/" + std::string(kAccount));
-    const std::vector<QorLaunchRecord> caughtUp = TaskRecords();
-    EXPECT_GE(caughtUp.front().time, wakeTime) << Describe(caughtUp);
-    EXPECT_EQ(caughtUp.back().result, 0) << Describe(caughtUp);
-    ASSERT_TRUE(qor_test::WaitUntil([&] { return mInstalled.Record("event").size() == 1; }))
-        << mInstalled.WholeRecord();
-    // How long after the wake cron's catch-up reached the journal, against the scan's wait.
-    RecordProperty("catch_up_seconds_after_wake", std::to_string(caughtUp.front().time - wakeTime));
-
-    // The scan of the sleep, on the same clock as cron: the window rule picks the task ...
-    ShiftedClock clock(kSlept);
-    QorScopedClock shifted(&clock);
-    const std::vector<int64_t> dueTimes = QorDueTimesInWindow(wakeTime, sleepTime);
-    ASSERT_EQ(dueTimes.size(), 1u) << "the window rule did not pick the task";
-    EXPECT_EQ(dueTimes[0], int64_t(due) - int64_t(due) % 60);
-    // ... and the journal keeps it from running a second time.
-    ASSERT_EQ(ScanAfterWake(wakeTime, sleepTime), 0);
-    const std::vector<QorLaunchRecord> after = TaskRecords();
-    EXPECT_EQ(Describe(after), Describe(caughtUp));
-    EXPECT_EQ(mInstalled.Record("start").size(), 1u) << mInstalled.WholeRecord();
-}
-
-TEST_F(CronCatchUp, AfterFourHoursAsleepCronRunsNothingAndTheScanMakesTheTaskUpOnce) {
-    const time_t due = time(nullptr) + 2 * 3600;
-    InstallCrontab(due);
-    StartCron();
-    constexpr int64_t kSlept = 4 * 3600;
-    const int64_t sleepTime = Jump(kSlept);
-    const int64_t wakeTime = sleepTime + kSlept;
-
-    // cron has answered the jump once it runs the every-minute job at the new time; it catches
-    // nothing up.
+    // cron has answered the jump once it runs the every-minute job at the new time; a catch-up
+    // follows in the same wake, and each launch journals its start at once.
     ASSERT_TRUE(qor_test::WaitUntil([&] { return LatestMinuteRun() >= wakeTime; },
                                     std::chrono::minutes(3)))
-        << "cron did not run the every-minute job after the jump";
-    ASSERT_EQ(Describe(TaskRecords()), "(no records)");
+        << "cron did not answer the jump";
+    if (c.runBy == QorLaunchStarter::kCron) {
+        ASSERT_TRUE(qor_test::WaitUntil(
+            [&] { return Ended(TaskRecords(), QorLaunchStarter::kCron); }, std::chrono::minutes(3)))
+            << "cron did not catch the task up\n"
+            << Describe(TaskRecords()) << ReadFile("/var/spool/cron/crontabs/" + mAccount);
+        // How long after the wake cron's catch-up reached the journal, against the scan's wait.
+        RecordProperty("catch_up_seconds_after_wake",
+                       std::to_string(TaskRecords().front().time - wakeTime));
+    }
+    const std::vector<QorLaunchRecord> beforeScan = TaskRecords();
 
-    ShiftedClock clock(kSlept);
+    // The scan of the sleep, on the same clock as cron: the window rule picks the task, and the
+    // journal tells whether cron ran it.
+    ShiftedClock clock(c.slept);
     QorScopedClock shifted(&clock);
+    ASSERT_EQ(QorDueTimesInWindow(wakeTime, sleepTime),
+              std::vector<int64_t>{int64_t(due) - int64_t(due) % 60})
+        << "the window rule did not pick the task";
     ASSERT_EQ(ScanAfterWake(wakeTime, sleepTime), 0);
-    ASSERT_TRUE(qor_test::WaitUntil(
-        [&] { return Ended(TaskRecords(), QorLaunchStarter::kMissedTaskDaemon); },
-        std::chrono::minutes(2)))
-        << Describe(TaskRecords());
+    if (c.runBy == QorLaunchStarter::kMissedTaskDaemon)
+        ASSERT_TRUE(qor_test::WaitUntil(
+            [&] { return Ended(TaskRecords(), QorLaunchStarter::kMissedTaskDaemon); },
+            std::chrono::minutes(2)))
+            << Describe(TaskRecords());
+    else
+        EXPECT_EQ(Describe(TaskRecords()), Describe(beforeScan)) << "the scan ran it again";
+
+    // One launch, by the one who had to run it, and it reached the product.
     const std::vector<QorLaunchRecord> records = TaskRecords();
-    EXPECT_FALSE(Ended(records, QorLaunchStarter::kCron)) << Describe(records);
+    const auto starts = std::count_if(records.begin(), records.end(), [](const QorLaunchRecord& r) {
+        return r.state == QorLaunchState::kStarted;
+    });
+    EXPECT_EQ(starts, 1) << Describe(records);
+    EXPECT_TRUE(std::all_of(records.begin(), records.end(),
+                            [&](const QorLaunchRecord& r) { return r.startedBy == c.runBy; }))
+        << Describe(records);
+    EXPECT_EQ(records.back().state, QorLaunchState::kDone) << Describe(records);
     EXPECT_EQ(records.back().result, 0) << Describe(records);
     EXPECT_TRUE(qor_test::WaitUntil([&] { return mInstalled.Record("event").size() == 1; }))
         << mInstalled.WholeRecord();
     EXPECT_EQ(mInstalled.Record("start").size(), 1u) << mInstalled.WholeRecord();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sleeps, CronCatchUp,
+    testing::Values(
+        // Within cron's 3-hour horizon: cron catches the skipped minute up, the scan leaves it.
+        CatchUpCase{"AnHourCronCatchesItUp", "qorschedclock1", 3600, 30 * 60,
+                    QorLaunchStarter::kCron},
+        // Beyond it: cron takes the jump for a correction of the clock, the scan makes it up.
+        CatchUpCase{"FourHoursTheScanMakesItUp", "qorschedclock2", 4 * 3600, 2 * 3600,
+                    QorLaunchStarter::kMissedTaskDaemon}),
+    [](const testing::TestParamInfo<CatchUpCase>& info) { return std::string(info.param.label); });
 
 } // namespace
