@@ -13,12 +13,12 @@
 //
 // Needs root and the cron and libfaketime packages; waits at most about four minutes a test.
 
+#include "BackgroundProgram.h"
+#include "Clock.h"
 #include "ForkedStep.h"
 #include "InstalledLauncher.h"
 #include "LaunchJournal.h"
 #include "MissedTaskScan.h"
-#include "BackgroundProgram.h"
-#include "Clock.h"
 #include "RunProgram.h"
 #include "ScopedEnv.h"
 #include "TestAccount.h"
@@ -98,10 +98,12 @@ std::string EnterPrivateCronView(const std::string& emptyFile) {
                 "mode=1730,gid=" + std::to_string(crontab->gr_gid)),
           Mount("tmpfs", "/run", "tmpfs", flags, "mode=0755"),
           Mount("tmpfs", "/dev/shm", "tmpfs", flags, "mode=1777"),
-          access("/etc/cron.d", F_OK) == 0 ? Mount("tmpfs", "/etc/cron.d", "tmpfs", flags, "mode=0755")
-                                           : "",
-          access("/etc/crontab", F_OK) == 0 ? Mount(emptyFile.c_str(), "/etc/crontab", nullptr, MS_BIND)
-                                            : ""})
+          access("/etc/cron.d", F_OK) == 0
+              ? Mount("tmpfs", "/etc/cron.d", "tmpfs", flags, "mode=0755")
+              : "",
+          access("/etc/crontab", F_OK) == 0
+              ? Mount(emptyFile.c_str(), "/etc/crontab", nullptr, MS_BIND)
+              : ""})
         if (!failed.empty())
             return failed;
     return "";
@@ -141,7 +143,7 @@ protected:
         mFakeTime = FakeTimeLibrary();
         if (mFakeTime.empty())
             GTEST_SKIP() << "the libfaketime package is not installed";
-        mPath.emplace("PATH", kSystemPath); // the real crontab command
+        mPath.emplace("PATH", kSystemPath);              // the real crontab command
         mSystemRoot.emplace("QORSCHED_SYSTEM_ROOT", ""); // the real spool, home and journal
 
         char pattern[] = "/tmp/qorsched-croncatchup.XXXXXX";
@@ -191,17 +193,18 @@ protected:
 
     // The account's crontab: the variables that shift the jobs' clock, a job at cron's start
     // that tells it has read the time it counts minutes from, one every minute that notes the
-    // time cron gave it, and a daily task at the local minute of due.
+    // time on its clock, and a daily task at the local minute of due.
     void InstallCrontab(time_t due) {
         const std::string start = mTemp + "/crontab";
-        WriteFile(start, "MAILTO=\"\"\n"
-                         "LD_PRELOAD=" + mFakeTime + "\n" +
-                         "FAKETIME_TIMESTAMP_FILE=" + mClock + "\n" +
-                         "FAKETIME_NO_CACHE=1\n"
-                         // A sanitized build's programs would refuse the preloaded library.
-                         "ASAN_OPTIONS=verify_asan_link_order=0\n"
-                         "@reboot : > " + mMarks + "/started\n" +
-                         "* * * * * date +\\%s >> " + mMarks + "/minutes\n");
+        std::string text = "MAILTO=\"\"\n";
+        text += "LD_PRELOAD=" + mFakeTime + "\n";
+        text += "FAKETIME_TIMESTAMP_FILE=" + mClock + "\n";
+        text += "FAKETIME_NO_CACHE=1\n";
+        // A sanitized build's programs would refuse the preloaded library.
+        text += "ASAN_OPTIONS=verify_asan_link_order=0\n";
+        text += "@reboot : > " + mMarks + "/started\n";
+        text += "* * * * * date +\\%s >> " + mMarks + "/minutes\n";
+        WriteFile(start, text);
         ASSERT_EQ(RunProgram({"crontab", "-u", mAccount, start}), 0);
         const tm at = LocalTime(due);
         ASSERT_EQ(qor_test::InChild([&] {
@@ -224,8 +227,9 @@ protected:
                       std::vector<std::string>{"LD_PRELOAD=" + mFakeTime,
                                                "FAKETIME_TIMESTAMP_FILE=" + mClock,
                                                "FAKETIME_NO_CACHE=1"});
-        ASSERT_TRUE(qor_test::WaitUntil([&] { return access((mMarks + "/started").c_str(), F_OK) == 0; },
-                                        std::chrono::seconds(60)))
+        ASSERT_TRUE(
+            qor_test::WaitUntil([&] { return access((mMarks + "/started").c_str(), F_OK) == 0; },
+                                std::chrono::seconds(60)))
             << "the private cron daemon did not start";
     }
 
@@ -303,8 +307,8 @@ TEST_P(CronCatchUp, ATaskDueInTheSleepRunsOnce) {
 
     // cron has answered the jump once it runs the every-minute job at the new time; a catch-up
     // follows in the same wake, and each launch journals its start at once.
-    ASSERT_TRUE(qor_test::WaitUntil([&] { return LatestMinuteRun() >= wakeTime; },
-                                    std::chrono::minutes(3)))
+    ASSERT_TRUE(
+        qor_test::WaitUntil([&] { return LatestMinuteRun() >= wakeTime; }, std::chrono::minutes(3)))
         << "cron did not answer the jump";
     if (c.runBy == QorLaunchStarter::kCron) {
         ASSERT_TRUE(qor_test::WaitUntil(
@@ -339,9 +343,9 @@ TEST_P(CronCatchUp, ATaskDueInTheSleepRunsOnce) {
         return r.state == QorLaunchState::kStarted;
     });
     EXPECT_EQ(starts, 1) << Describe(records);
-    EXPECT_TRUE(std::all_of(records.begin(), records.end(),
-                            [&](const QorLaunchRecord& r) { return r.startedBy == c.runBy; }))
-        << Describe(records);
+    EXPECT_TRUE(std::all_of(records.begin(), records.end(), [&](const QorLaunchRecord& r) {
+        return r.startedBy == c.runBy;
+    })) << Describe(records);
     EXPECT_EQ(records.back().state, QorLaunchState::kDone) << Describe(records);
     EXPECT_EQ(records.back().result, 0) << Describe(records);
     EXPECT_TRUE(qor_test::WaitUntil([&] { return mInstalled.Record("event").size() == 1; }))

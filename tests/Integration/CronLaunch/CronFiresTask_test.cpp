@@ -134,19 +134,21 @@ TEST_F(CronFiresTask, TheProductGetsTheEventAndTheResultIsLogged) {
     const time_t fire = now - local.tm_sec + (local.tm_sec < 45 ? 60 : 120);
     tm at;
     localtime_r(&fire, &at);
-    ASSERT_EQ(AsAccount([&] { return qor_test::AddDailyTask(mInstalled.Product(), int16_t(at.tm_hour),
-                                                    int16_t(at.tm_min), 42, "Fired by cron"); }),
+    ASSERT_EQ(AsAccount([&] {
+                  return qor_test::AddDailyTask(mInstalled.Product(), int16_t(at.tm_hour),
+                                                int16_t(at.tm_min), 42, "Fired by cron");
+              }),
               "");
     const std::string crontab = ReadFile("/var/spool/cron/crontabs/" + std::string(kAccount));
     ASSERT_NE(crontab.find("QORSCHED_LOG_FILE="), std::string::npos) << crontab;
-    ASSERT_NE(crontab.find(mInstalled.Kicker()), std::string::npos)
-        << crontab;
+    ASSERT_NE(crontab.find(mInstalled.Kicker()), std::string::npos) << crontab;
 
     // At most about two minutes, until the product has the event and the result is logged.
     const std::string result = "launch for id = 42 Smpl event = evnt result = 0";
     const auto deadline = std::chrono::system_clock::from_time_t(fire) + std::chrono::seconds(50);
-    while (std::chrono::system_clock::now() < deadline &&
-           (mInstalled.Record("event").empty() || ReadFile(logFile).find(result) == std::string::npos))
+    while (
+        std::chrono::system_clock::now() < deadline &&
+        (mInstalled.Record("event").empty() || ReadFile(logFile).find(result) == std::string::npos))
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
 
     const std::vector<std::string> starts = mInstalled.Record("start");
