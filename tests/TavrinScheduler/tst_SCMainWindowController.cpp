@@ -47,6 +47,23 @@ void clickSwitch(SCMainWindowController& window, int row) {
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
 }
 
+// The two changes the main window writes at once, a row each: "enable" (the switch of the first
+// row) and "delete" (of the first row).
+void addImmediateChangeRows() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("enable") << "enable";
+    QTest::newRow("delete") << "delete";
+}
+
+void makeImmediateChange(SCMainWindowController& window, const QString& change) {
+    if (change == "enable") {
+        clickSwitch(window, 0);
+    } else {
+        window.taskTable()->selectRow(0);
+        window.deleteTask();
+    }
+}
+
 } // namespace
 
 class tst_SCMainWindowController : public QObject {
@@ -279,9 +296,7 @@ void tst_SCMainWindowController::deleteAsksFirst() {
 }
 
 void tst_SCMainWindowController::failedCrontabWritesAreShown_data() {
-    QTest::addColumn<QString>("change");
-    QTest::newRow("enable") << "enable";
-    QTest::newRow("delete") << "delete";
+    addImmediateChangeRows();
 }
 
 void tst_SCMainWindowController::failedCrontabWritesAreShown() {
@@ -298,12 +313,7 @@ void tst_SCMainWindowController::failedCrontabWritesAreShown() {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     root.crontab().FailInstall("crontab: permission denied");
-    if (change == "enable") {
-        clickSwitch(window, 0);
-    } else {
-        window.taskTable()->selectRow(0);
-        window.deleteTask();
-    }
+    makeImmediateChange(window, change);
     settle();
     std::vector<QString> titles = answers.titles();
     QCOMPARE(titles.back(), QStringLiteral("Your crontab could not be written."));
@@ -318,9 +328,7 @@ void tst_SCMainWindowController::failedCrontabWritesAreShown() {
 }
 
 void tst_SCMainWindowController::changeByAnotherProgramIsReloaded_data() {
-    QTest::addColumn<QString>("change");
-    QTest::newRow("enable") << "enable";
-    QTest::newRow("delete") << "delete";
+    addImmediateChangeRows();
 }
 
 void tst_SCMainWindowController::changeByAnotherProgramIsReloaded() {
@@ -344,12 +352,7 @@ void tst_SCMainWindowController::changeByAnotherProgramIsReloaded() {
 
     changeAsAnotherProgram(OtherChange::AddTask);
     const QString theirs = root.tab();
-    if (change == "enable") {
-        clickSwitch(window, 0);
-    } else {
-        window.taskTable()->selectRow(0);
-        window.deleteTask();
-    }
+    makeImmediateChange(window, change);
     settle();
     QCOMPARE(answers.titles().back(), QStringLiteral("The tasks were changed by another program."));
     QCOMPARE(root.tab(), theirs);

@@ -51,6 +51,19 @@ const TestTask kWeeklySnapshot = {
     QStringLiteral("Snapshot"),          3, 2, -1, 3, 22, 45, 1, QString(),
     QStringLiteral("\"exAG\"  \"-d0\""), 0};
 
+// The editor of the task "Snapshot" the window shows, or with existing false of a new
+// snapshot task; null when it cannot be opened.
+SCWindowControllerBase* openSnapshotEditor(SCMainWindowController& window, bool existing) {
+    if (!existing) {
+        return openNew(window, Editor::Snapshot);
+    }
+    if (!selectTask(window, "Snapshot")) {
+        return nullptr;
+    }
+    window.editTask();
+    return window.editTaskController();
+}
+
 QString snapshotLine(const QString& time, const QString& execPath) {
     return QStringLiteral(
                " %1 \"ROOT/Library/Application Support/Tavrin Solutions "
@@ -310,16 +323,11 @@ void tst_SCTaskEditors::closeBoxAsksOnlyWhenSomethingChanged() {
     root.writeTasks({task});
     SCScopedSheetAnswers answers({kSCSheetOtherReturn});
     SCMainWindowController window;
-    SCWindowControllerBase* edit = nullptr;
-    if (change == "new") {
-        edit = openNew(window, Editor::Snapshot);
-        edit->taskName()->setText("Something");
-    } else {
-        QVERIFY(selectTask(window, "Snapshot"));
-        window.editTask();
-        edit = window.editTaskController();
-    }
+    SCWindowControllerBase* edit = openSnapshotEditor(window, change != "new");
     QVERIFY(edit);
+    if (change == "new") {
+        edit->taskName()->setText("Something");
+    }
     if (change == "name") {
         edit->taskName()->setText("Another");
     } else if (change == "weekday") {
@@ -498,16 +506,9 @@ void tst_SCTaskEditors::failedCrontabWriteKeepsTheEditorOpen() {
     const QString before = root.tab();
     SCScopedSheetAnswers answers;
     SCMainWindowController window;
-    SCWindowControllerBase* edit = nullptr;
-    if (existing) {
-        QVERIFY(selectTask(window, "Snapshot"));
-        window.editTask();
-        edit = window.editTaskController();
-        edit->taskName()->setText("Renamed");
-    } else {
-        edit = openNew(window, Editor::Snapshot);
-        edit->taskName()->setText("Nightly");
-    }
+    SCWindowControllerBase* edit = openSnapshotEditor(window, existing);
+    QVERIFY(edit);
+    edit->taskName()->setText(existing ? "Renamed" : "Nightly");
     edit->timeView()->setHour(5);
 
     root.crontab().FailInstall("crontab: disk full");
@@ -576,14 +577,7 @@ void tst_SCTaskEditors::changeByAnotherProgramIsReloadedAndTheEntriesKept() {
     root.writeTasks({task});
     SCScopedSheetAnswers answers;
     SCMainWindowController window;
-    SCWindowControllerBase* edit = nullptr;
-    if (existing) {
-        QVERIFY(selectTask(window, "Snapshot"));
-        window.editTask();
-        edit = window.editTaskController();
-    } else {
-        edit = openNew(window, Editor::Snapshot);
-    }
+    SCWindowControllerBase* edit = openSnapshotEditor(window, existing);
     QVERIFY(edit);
     edit->taskName()->setText("Renamed");
     edit->timeView()->setHour(5);
